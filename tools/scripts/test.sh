@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test:
+#   native (RelWithDebInfo), checked (Debug with address and undefined-behaviour sanitizers),
+#   win64 and win32 (mingw-w64, tests under Wine), then a short benchmark run.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$root/tools/scripts/deps.sh"
+
+passed=0; failed=0
+run_ctest() { # build name
+  local log="$builds/$1/ctest.log" status=0
+  (cd "$builds/$1" && ctest --output-on-failure -j "$jobs" --timeout 600) 2>&1 | tee "$log" || status=1
+  local line; line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n1 || true)
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1])); passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    failed=$((failed + 1))
+  fi
+  return $status
+}
+
+status=0
+echo "== native =="
+configure_and_build native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_ctest native || status=1
+
+echo "== checked (address, undefined) =="
+configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF
+run_ctest checked || status=1
+
+start_wine
+trap stop_wine EXIT
+for arch in x86_64 i686; do
+  name=win-$arch
+  echo "== $name (under Wine) =="
+  configure_and_build "$name" -DCMAKE_BUILD_TYPE=Release -DMODARA_BENCH=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-$arch.cmake"
+  run_ctest "$name" || status=1
+done
+stop_wine; trap - EXIT
+
+if [ -x "$builds/native/tests/bench/modara-bench" ]; then
+  echo "== benchmark =="
+  "$builds/native/tests/bench/modara-bench" --benchmark_min_time=0.05 || status=1
+fi
+
+echo "tests: $passed passed, $failed failed"
+exit $status
