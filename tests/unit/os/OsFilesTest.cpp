@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/os/Os.h"
+#include "support/TempDataDir.h"
+
+namespace {
+
+using testing_support::TempDataDir;
+
+std::string ReadText(const std::string& path) {
+  auto bytes = os::ReadFile(path, 1 << 20);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<unreadable>");
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  return os::WriteFileAtomic(path, text.data(), text.size());
+}
+
+std::vector<std::string> Names(const std::string& folder, const std::string& mask = "*") {
+  std::vector<std::string> names;
+  if (auto entries = os::ListFolder(folder, mask))
+    for (const auto& e : *entries) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(MatchesMask, FollowsTheWildcardRules) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool expected;
+  } cases[] = {
+      {"init.quillarkp", "*.quillarkp", true},
+      {"INIT.QuillarkP", "*.quillarkp", true},
+      {"init.quillarkp.bak", "*.quillarkp", false},
+      {"quillarkp", "*.quillarkp", false},
+      {".quillarkp", "*.quillarkp", true},
+      {"a", "*", true},
+      {"", "*", true},
+      {"noext", "*.*", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"a\xC3\xA9" "c", "a?c", true},  // '?' takes a whole UTF-8 character
+      {"abc", "?", false},
+      {"abcabd", "*abd", true},
+      {"aXbXc", "a*b*c", true},
+      {"aXbXd", "a*b*c", false},
+      {"abc", "abc*", true},
+      {"abc", "ab", false},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9*", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(os::MatchesMask(c.name, c.mask), c.expected) << c.name << " / " << c.mask;
+}
+
+TEST(Folders, CreateNestedListAndDelete) {
+  TempDataDir dir;
+  const char s = os::PathSeparator;
+  const std::string deep = dir.Path() + "Quillark" + s + "Modara" + s + "Presets";
+  EXPECT_FALSE(os::FolderExists(deep));
+  EXPECT_TRUE(os::CreateFolders(deep));
+  EXPECT_TRUE(os::CreateFolders(deep + s));  // already there, trailing separator
+  EXPECT_TRUE(os::FolderExists(deep));
+  EXPECT_FALSE(os::FileExists(deep));
+
+  const std::string file = deep + s + "init.quillarkp";
+  ASSERT_TRUE(WriteText(file, "mmst"));
+  EXPECT_FALSE(os::CreateFolders(file));  // a file stands in the way
+  EXPECT_TRUE(os::FileExists(file));
+  EXPECT_EQ(Names(deep), std::vector<std::string>{"init.quillarkp"});
+  EXPECT_TRUE(Names(deep, "*.txt").empty());
+  EXPECT_FALSE(os::ListFolder(deep + s + "missing", "*").has_value());
+
+  EXPECT_FALSE(os::DeleteFile(deep));  // folders are not files
+  EXPECT_TRUE(os::DeleteFile(file));
+  EXPECT_FALSE(os::FileExists(file));
+  EXPECT_FALSE(os::DeleteFile(file));
+}
+
+TEST(Folders, ListingMarksFolders) {
+  TempDataDir dir;
+  ASSERT_TRUE(os::CreateFolders(dir.Path() + "sub"));
+  ASSERT_TRUE(WriteText(dir.Path() + "file", "x"));
+  auto entries = os::ListFolder(dir.Path(), "*");
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_EQ(entries->size(), 2u);
+  for (const auto& e : *entries) EXPECT_EQ(e.isFolder, e.name == "sub") << e.name;
+}
+
+TEST(ReadFile, RefusesFilesAboveTheLimit) {
+  TempDataDir dir;
+  const std::string path = dir.Path() + "data.bin";
+  ASSERT_TRUE(WriteText(path, std::string(100, 'x')));
+  EXPECT_TRUE(os::ReadFile(path, 100).has_value());
+  EXPECT_FALSE(os::ReadFile(path, 99).has_value());
+  EXPECT_FALSE(os::ReadFile(dir.Path() + "missing", 100).has_value());
+  EXPECT_FALSE(os::ReadFile(dir.Path(), 100).has_value());
+  ASSERT_TRUE(WriteText(path, ""));
+  auto empty = os::ReadFile(path, 0);
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+}
+
+TEST(WriteFileAtomic, ReplacesTheWholeFile) {
+  TempDataDir dir;
+  const std::string path = dir.Path() + "Settings.ini";
+  ASSERT_TRUE(WriteText(path, "a long first version of the file"));
+  ASSERT_TRUE(WriteText(path, "short"));
+  EXPECT_EQ(ReadText(path), "short");
+  std::string binary("\0\x01\xFF\r\n", 5);
+  ASSERT_TRUE(WriteText(path, binary));
+  EXPECT_EQ(ReadText(path), binary);
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Settings.ini"});  // no temporary left
+}
+
+TEST(WriteFileAtomic, FailureLeavesWhatWasThere) {
+  TempDataDir dir;
+  const char s = os::PathSeparator;
+  // The target is a folder holding a file: it cannot be replaced, and must survive.
+  const std::string target = dir.Path() + "Settings.ini";
+  ASSERT_TRUE(os::CreateFolders(target));
+  ASSERT_TRUE(WriteText(target + s + "inside", "kept"));
+  EXPECT_FALSE(WriteText(target, "new"));
+  EXPECT_TRUE(os::FolderExists(target));
+  EXPECT_EQ(ReadText(target + s + "inside"), "kept");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Settings.ini"});
+
+  EXPECT_FALSE(WriteText(dir.Path() + "missing" + s + "file", "x"));
+  EXPECT_FALSE(os::WriteFileAtomic(dir.Path() + "null", nullptr, 4));
+  EXPECT_FALSE(os::FileExists(dir.Path() + "null"));
+  EXPECT_FALSE(WriteText("", "x"));
+}
+
+#ifdef _WIN32
+TEST(WriteFileAtomic, ReadOnlyTargetKeepsItsContent) {
+  TempDataDir dir;
+  const std::string path = dir.Path() + "locked.ini";
+  ASSERT_TRUE(WriteText(path, "old"));
+  ASSERT_EQ(std::system(("attrib +r \"" + path + "\"").c_str()), 0);
+  EXPECT_FALSE(WriteText(path, "new"));
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"locked.ini"});
+  std::system(("attrib -r \"" + path + "\"").c_str());
+}
+#endif
+
+TEST(Paths, NonAsciiNamesRoundTrip) {
+  TempDataDir dir;
+  const std::string name = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.quillarkp";
+  ASSERT_TRUE(WriteText(dir.Path() + name, "x"));
+  EXPECT_TRUE(os::FileExists(dir.Path() + name));
+  EXPECT_EQ(Names(dir.Path(), "*.quillarkp"), std::vector<std::string>{name});
+}
+
+TEST(FileWriteTime, FirstMatchOrNothing) {
+  TempDataDir dir;
+  ASSERT_TRUE(WriteText(dir.Path() + "a.txt", "x"));
+  auto t = os::FileWriteTime(dir.Path() + "a.txt");
+  ASSERT_TRUE(t.has_value());
+  EXPECT_GE(t->year, 2020);
+  EXPECT_TRUE(t->month >= 1 && t->month <= 12);
+  EXPECT_TRUE(os::FileWriteTime(dir.Path() + "*.txt").has_value());
+  EXPECT_TRUE(os::FileWriteTime(dir.Path().substr(0, dir.Path().size() - 1)).has_value());  // folders too
+  EXPECT_FALSE(os::FileWriteTime(dir.Path() + "*.none").has_value());
+  EXPECT_FALSE(os::FileWriteTime(dir.Path() + "b.txt").has_value());
+}
+
+TEST(Environment, SeesTheTestDataFolderAndTheModule) {
+  TempDataDir dir;
+  EXPECT_EQ(os::GetEnv("MODARA_DATA_DIR").value_or(""), dir.Path());
+  EXPECT_FALSE(os::GetEnv("MODARA_SURELY_NOT_SET_123").has_value());
+  EXPECT_FALSE(os::GetEnv("").has_value());
+
+  const std::string docs = os::DocumentsFolder();
+  ASSERT_FALSE(docs.empty());
+  EXPECT_TRUE(os::IsPathSeparator(docs.back()));
+
+  const std::string module = os::ModulePath();
+  EXPECT_TRUE(os::FileExists(module)) << module;
+  EXPECT_NE(module.find("modara_os_tests"), std::string::npos) << module;
+}
+
+TEST(VolumeReady, ExistingAndNotYetMadePathsAnswer) {
+  TempDataDir dir;
+  EXPECT_TRUE(os::VolumeReady(dir.Path()));
+  EXPECT_TRUE(os::VolumeReady(dir.Path() + "not" + os::PathSeparator + "there"));
+#ifdef _WIN32
+  EXPECT_FALSE(os::VolumeReady("Q:\\"));
+#endif
+}
+
+TEST(FormatShortDate, ShowsTheDate) {
+  const std::string date = os::FormatShortDate(2024, 3, 9);
+  EXPECT_NE(date.find("2024"), std::string::npos) << date;
+  EXPECT_NE(date.find('9'), std::string::npos) << date;
+#ifndef _WIN32
+  EXPECT_EQ(date, "2024-03-09");
+#endif
+}
+
+}  // namespace
