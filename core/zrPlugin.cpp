@@ -1,0 +1,229 @@
+#include "core/zrPlugin.h"
+
+#include "common/zrCommon.h"
+
+vst::ModuleIdentity ModaraIdentity() {
+  vst::ModuleIdentity id;
+  id.effectName = "Modara";
+  id.productName = "Modara";
+  id.vendorName = "Quillark";
+  id.uniqueId = vst::FourCC('z', 'r', '0', '8');
+  id.version = 1000;
+  id.flags = vst::effFlagsHasEditor | vst::effFlagsCanReplacing | vst::effFlagsProgramChunks |
+             vst::effFlagsIsSynth;
+  id.category = vst::kPlugCategSynth;
+  id.numInputs = 0;
+  id.numOutputs = 2;
+  id.initialSampleRate = 44100.0f;
+  id.canDoYes = {"sendVstEvents", "sendVstMidiEvent", "receiveVstMidiEvent", "2in2out"};
+  id.canDoNo = {"receiveVstEvents", "receiveVstTimeInfo", "sendVstTimeInfo", "offline",
+                "plugAsChannelInsert", "plugAsSend", "mixDryWet", "noRealTime", "multipass",
+                "metapass", "1in1out", "1in2out", "2in1out", "2in4out", "4in2out", "4in4out",
+                "4in8out", "8in4out", "8in8out", "midiProgramNames", "conformsToWindowRules",
+                "LiveWithoutToolbar", "bypass", "ChainPluginAPI"};
+  id.programNames = {"Default"};
+  vst::ParameterInfo marker;
+  marker.name = "modara";
+  marker.label = "notemap";
+  marker.minimum = 0.0f;
+  marker.maximum = 1.0f;
+  marker.step = 1.0f;
+  marker.smallStep = 0.5f;
+  marker.largeStep = 2.0f;
+  marker.curveFactor = 1.0f;
+  marker.automatable = true;
+  id.parameters = {marker};
+  return id;
+}
+
+TVSTPlugin::TVSTPlugin(EditorFactory Editor)
+    : TVSTPluginBase(ModaraIdentity()), editorFactory_(std::move(Editor)) {}
+
+TVSTPlugin::~TVSTPlugin() = default;
+
+void TVSTPlugin::VSTModuleCreate() {
+  VersionText = "1.03";
+  UserGuideFile = "Modara User Guide.pdf";
+  EditorFormClass = editorFactory_;
+  HighlightsChanged.store(false);
+  ScaleMap = std::make_unique<TScaleMap>();
+  HeldNotes = std::make_unique<TMidiNoteList>();
+  HeldNotes->AllowDuplicates = false;
+  TVSTPluginBase::VSTModuleCreate();
+}
+
+void TVSTPlugin::VSTModuleDestroy() {
+  ScaleMap.reset();
+  HeldNotes.reset();
+  TVSTPluginBase::VSTModuleDestroy();
+}
+
+void TVSTPlugin::ResetState() {
+  ScaleMap->Reset();
+  TVSTPluginBase::ResetState();
+}
+
+// ---- MIDI ----
+
+void TVSTPlugin::StartBlock() {
+  if (releasePending_) ReleaseAllNotes();
+  MergePreviewNotes();
+}
+
+void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
+  StartBlock();
+  TVSTPluginBase::VSTModuleProcessMidi(Message);
+  const int channel = Message.status & 0x0F;
+  const int kind = Message.status & 0xF0;
+  const int data1 = Message.data1 & 0x7F;
+  const int data2 = Message.data2 & 0x7F;
+  const int32_t delta = Message.deltaFrames;
+  switch (kind) {
+    case 0x90:
+      if (data2 > 0) NoteOn(channel, data1, data2, delta);
+      else NoteOff(channel, data1, delta);
+      break;
+    case 0x80:
+      NoteOff(channel, data1, delta);
+      break;
+    case 0xA0:
+    case 0xB0:
+    case 0xE0:
+      Output().Add(static_cast<uint8_t>(kind), channel, data1, data2, delta);
+      break;
+    case 0xC0:
+    case 0xD0:
+      Output().Add(static_cast<uint8_t>(kind), channel, data1, 0, delta);
+      break;
+    default:  // system messages produce nothing
+      break;
+  }
+}
+
+void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
+  int32_t out = ScaleMap->MapNote(Note);
+  if (out == TScaleMap::kBlocked) {
+    if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
+    return;
+  }
+  out = LimitInt(out, 0, 127);
+  // A record changes only together with an event that goes out, so a full block never
+  // leaves a note sounding without its record.
+  const bool retrigger = HeldNotes->IndexOfOutNote(Channel, out) >= 0;
+  if (!Output().HasRoom(retrigger ? 2 : 1)) return;
+  // A note already sounding on this channel is switched off first (at offset 0, so the
+  // off always precedes the new on).
+  for (int i = HeldNotes->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem held = HeldNotes->GetItem(i);
+    if (held.OutChannel != Channel || held.OutNote != out) continue;
+    Output().NoteOff(Channel, out, held.Velocity, 0);
+    if (EditorIsOpen() && HighlightNoteOff(held.InNote)) {
+      HighlightsChanged.store(true);
+      EditorUpdateRequested.store(true);
+    }
+    HeldNotes->Delete(i);
+  }
+  Output().NoteOn(Channel, out, Velocity, Delta);
+  HeldNotes->AddNote(Channel, Note, Channel, out, Velocity);
+  if (EditorIsOpen() && HighlightNoteOn(Note)) {
+    HighlightsChanged.store(true);
+    EditorUpdateRequested.store(true);
+  }
+}
+
+void TVSTPlugin::NoteOff(int Channel, int Note, int32_t Delta) {
+  // Found through the record of its note-on, whatever the map says now, so the note that
+  // sounded is the note that ends.
+  for (int i = HeldNotes->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem held = HeldNotes->GetItem(i);
+    if (held.OutChannel != Channel || held.InNote != Note) continue;
+    // Without room the record stays, so the transport stop can still end the note.
+    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) HeldNotes->Delete(i);
+    break;
+  }
+  if (EditorIsOpen() && HighlightNoteOff(Note)) {
+    HighlightsChanged.store(true);
+    EditorUpdateRequested.store(true);
+  }
+}
+
+void TVSTPlugin::ReleaseAllNotes() {
+  int released = 0;
+  while (released < HeldNotes->Count() && Output().HasRoom()) {
+    const TMidiNoteItem& held = HeldNotes->GetItem(released++);
+    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, 0);
+    if (EditorIsOpen() && HighlightNoteOff(held.InNote)) EditorUpdateRequested.store(true);
+  }
+  // Records are released first to last; what is left waits for the next block.
+  for (int i = released - 1; i >= 0; --i) HeldNotes->Delete(i);
+  releasePending_ = HeldNotes->Count() > 0;
+}
+
+// ---- Audio ----
+
+void TVSTPlugin::VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
+                                             int32_t Frames) {
+  StartBlock();
+  TVSTPluginBase::VSTModuleProcess32Replacing(Inputs, Outputs, Frames);
+  bool playing = false;
+  // Without time information the transport is taken as unchanged.
+  if (!QueryTransportPlaying(playing)) return;
+  if (!playing && WasPlaying) ReleaseAllNotes();
+  WasPlaying = playing;
+}
+
+// ---- Editor ----
+
+void TVSTPlugin::VSTModuleEditIdle() {
+  TVSTPluginBase::VSTModuleEditIdle();
+  if (IPluginEditor* editor = Editor()) {
+    editor->UpdateHighlights();
+    if (HighlightsChanged.load()) editor->ShowInfo("");
+  }
+  HighlightsChanged.store(false);
+}
+
+bool TVSTPlugin::EditorOpen(void* ParentWindow) {
+  // A new window starts with no highlights: forget marks meant for an earlier one.
+  THighlightMark stale;
+  while (highlightMarks_.TryPop(stale)) {
+  }
+  highlightOverflow_.store(false);
+  editorSession_.fetch_add(1, std::memory_order_release);
+  return TVSTPluginBase::EditorOpen(ParentWindow);
+}
+
+void TVSTPlugin::SyncHighlightSession() {
+  const uint32_t session = editorSession_.load(std::memory_order_acquire);
+  if (session == seenEditorSession_) return;
+  seenEditorSession_ = session;
+  for (auto& word : highlighted_) word.store(0, std::memory_order_relaxed);
+}
+
+bool TVSTPlugin::IsNoteHighlighted(int Note) const {
+  if (Note < 0 || Note >= kMidiNotes) return false;
+  return (highlighted_[static_cast<size_t>(Note / 32)].load(std::memory_order_relaxed) >> (Note % 32)) & 1u;
+}
+
+void TVSTPlugin::PushHighlightMark(int Note, bool On) {
+  if (!highlightMarks_.TryPush(THighlightMark{static_cast<int16_t>(Note), On})) {
+    highlightOverflow_.store(true);
+  }
+}
+
+bool TVSTPlugin::HighlightNoteOn(int Note) {
+  SyncHighlightSession();
+  highlighted_[static_cast<size_t>(Note / 32)].fetch_or(1u << (Note % 32), std::memory_order_relaxed);
+  PushHighlightMark(Note, true);
+  return true;
+}
+
+bool TVSTPlugin::HighlightNoteOff(int Note) {
+  SyncHighlightSession();
+  const uint32_t bit = 1u << (Note % 32);
+  const uint32_t before =
+      highlighted_[static_cast<size_t>(Note / 32)].fetch_and(~bit, std::memory_order_relaxed);
+  if ((before & bit) == 0) return false;
+  PushHighlightMark(Note, false);
+  return true;
+}

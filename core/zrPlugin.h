@@ -1,0 +1,75 @@
+// This plug-in: the note map, the held notes, the note rewriting of incoming MIDI and the
+// release of held notes when the host's transport stops.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "core/SpscQueue.h"
+#include "core/zrMidiNoteList.h"
+#include "core/zrScaleMap.h"
+#include "core/zrVSTPluginBaseDM.h"
+
+// The identity and settings the module reports to the host.
+vst::ModuleIdentity ModaraIdentity();
+
+// An incoming note switched on or off, for the editor's highlights.
+struct THighlightMark {
+  int16_t Note = 0;
+  bool On = false;
+};
+
+class TVSTPlugin : public TVSTPluginBase {
+ public:
+  // Editor is what opens the editor window; none when empty.
+  explicit TVSTPlugin(EditorFactory Editor = {});
+  ~TVSTPlugin() override;
+
+  std::unique_ptr<TScaleMap> ScaleMap;
+  std::unique_ptr<TMidiNoteList> HeldNotes;  // processing thread only
+
+  void ResetState() override;
+  void AfterCreate() override {}
+
+  // Processing thread: queues a note-off for every held note and forgets them. Notes that
+  // do not fit into this block's output are released at the start of the next block.
+  void ReleaseAllNotes();
+
+  // User-interface thread, for the editor's UpdateHighlights: the next incoming-note mark,
+  // oldest first.
+  bool PopHighlightMark(THighlightMark& Mark) { return highlightMarks_.TryPop(Mark); }
+  // True once after marks were lost to a full queue; the editor then rebuilds its
+  // highlights from IsNoteHighlighted.
+  bool TakeHighlightOverflow() { return highlightOverflow_.exchange(false); }
+  bool IsNoteHighlighted(int Note) const;
+
+ protected:
+  void VSTModuleCreate() override;
+  void VSTModuleDestroy() override;
+  void VSTModuleProcessMidi(const vst::MidiMessage& Message) override;
+  void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
+                                   int32_t Frames) override;
+  void VSTModuleEditIdle() override;
+  bool EditorOpen(void* ParentWindow) override;
+
+ private:
+  // Work left over from the previous block, done before anything new.
+  void StartBlock();
+  void NoteOn(int Channel, int Note, int Velocity, int32_t Delta);
+  void NoteOff(int Channel, int Note, int32_t Delta);
+  // Marks for the open editor. On is always news; Off is news when the note was marked.
+  bool HighlightNoteOn(int Note);
+  bool HighlightNoteOff(int Note);
+  void PushHighlightMark(int Note, bool On);
+  void SyncHighlightSession();
+
+  EditorFactory editorFactory_;
+  bool releasePending_ = false;  // processing thread
+  SpscQueue<THighlightMark, 1024> highlightMarks_;
+  std::atomic<bool> highlightOverflow_{false};
+  std::array<std::atomic<uint32_t>, 4> highlighted_{};  // one bit per incoming note
+  std::atomic<uint32_t> editorSession_{0};
+  uint32_t seenEditorSession_ = 0;  // processing thread
+};

@@ -1,0 +1,219 @@
+#include "core/zrVSTPluginBaseDM.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/zrCommon.h"
+#include "core/zrMidiCommon.h"
+#include "platform/os/Os.h"
+
+namespace {
+
+constexpr uint32_t kWheelNotice = 0x57686565;  // "Whee", big-endian
+
+std::string WithTrailingSeparator(std::string path) {
+  if (!path.empty() && path.back() != os::PathSeparator && path.back() != '/') path += os::PathSeparator;
+  return path;
+}
+
+// The documents folder + "Quillark/<product>/", or MODARA_DATA_DIR itself when it is set.
+std::string ComputeDataFolder(const std::string& productName) {
+  if (auto overridden = os::GetEnv("MODARA_DATA_DIR"); overridden && !overridden->empty()) {
+    return WithTrailingSeparator(*overridden);
+  }
+  return WithTrailingSeparator(os::DocumentsFolder()) + "Quillark" + os::PathSeparator +
+         productName + os::PathSeparator;
+}
+
+}  // namespace
+
+TVSTPluginBase::TVSTPluginBase(vst::ModuleIdentity Identity) : vst::Module(std::move(Identity)) {}
+
+TVSTPluginBase::~TVSTPluginBase() = default;
+
+void TVSTPluginBase::VSTModuleCreate() {
+  CCAssignments = std::make_unique<TMidiCCList>();
+  LearnMode.store(0);
+  ParameterValues = std::make_unique<TVSTParameterValues>(this);
+  DataFolder = ComputeDataFolder(ProductName());
+  PresetFolder = DataFolder + "Presets" + os::PathSeparator;
+  SettingsFile = DataFolder + "Settings.ini";
+  TeachCC = -1;
+  WasPlaying = false;
+  SetLowestOctaveOffset(static_cast<int8_t>(LowestOctave));
+  AfterCreate();
+  LoadInitPreset();
+}
+
+void TVSTPluginBase::VSTModuleDestroy() {
+  editor_.reset();
+  CCAssignments.reset();
+  ParameterValues.reset();
+}
+
+void TVSTPluginBase::LoadInitPreset() { ResetState(); }
+
+void TVSTPluginBase::ResetState() {
+  SetPresetName("");
+  ParameterValues->ResetToDefaults();
+  CCAssignments->Clear();
+  PublishCCAssignments();
+}
+
+// ---- Small setters and host notices ----
+
+void TVSTPluginBase::SetPresetName(const std::string& Name) {
+  if (Name == PresetName) return;
+  PresetName = Name;
+  if (editor_) editor_->PresetNameChanged();
+}
+
+void TVSTPluginBase::SetLearnMode(uint8_t Mode) {
+  LearnMode.store(Mode);
+  if (Mode != 1) LearnParameter.clear();
+  learnParameterSet_.store(!LearnParameter.empty());
+}
+
+void TVSTPluginBase::NotifyHostOfChange() {
+  if (NumParameterProperties() >= 1) SetParameterAutomated(0, GetParameter(0));
+}
+
+void TVSTPluginBase::AnnounceParameter(const std::string& Name) {
+  if (IsHostLive() || IsHostBitwig() || IsHostUnknown()) return;
+  int32_t index = 0;
+  while (index < NumParameterProperties() && ParameterProperty(index).name != Name) ++index;
+  const float value = ParameterValues->GetItem(index).Value.load();
+  Automate(index, value);
+}
+
+// ---- Preview notes ----
+
+void TVSTPluginBase::SendNoteOn(int Note, int Velocity) {
+  previewNotes_.TryPush(PreviewNote{0x90, static_cast<uint8_t>(Note & 0x7F), static_cast<uint8_t>(Velocity & 0x7F)});
+}
+
+void TVSTPluginBase::SendNoteOff(int Note, int Velocity) {
+  previewNotes_.TryPush(PreviewNote{0x80, static_cast<uint8_t>(Note & 0x7F), static_cast<uint8_t>(Velocity & 0x7F)});
+}
+
+void TVSTPluginBase::MergePreviewNotes() {
+  PreviewNote note;
+  while (previewNotes_.TryPop(note)) Output().Add(note.kind, 0, note.note, note.velocity, 0);
+}
+
+// ---- Controller assignments and learning ----
+
+void TVSTPluginBase::PublishCCAssignments() {
+  std::array<ResolvedAssignment, kMaxResolvedAssignments> table{};
+  int count = 0;
+  for (int i = 0; i < CCAssignments->Count() && count < kMaxResolvedAssignments; ++i) {
+    const TMidiCCItem& item = CCAssignments->GetItem(i);
+    // An assignment whose name matches no parameter has nothing to move: it is kept in the
+    // list (and saved) but skipped here.
+    const int parameter = ParameterValues->IndexOfName(item.Name);
+    if (parameter < 0 || parameter >= NumParameterProperties()) continue;
+    table[static_cast<size_t>(count++)] = ResolvedAssignment{item.CCNumber, parameter};
+  }
+  while (resolvedBusy_.test_and_set(std::memory_order_acquire)) {
+    // The processing thread holds it only for one pass over the table.
+  }
+  resolved_ = table;
+  resolvedCount_ = count;
+  resolvedBusy_.clear(std::memory_order_release);
+}
+
+void TVSTPluginBase::ApplyAssignments(int Number, int Value) {
+  // Never waits: while the user-interface thread swaps the table, this message skips it.
+  if (resolvedBusy_.test_and_set(std::memory_order_acquire)) return;
+  for (int i = 0; i < resolvedCount_; ++i) {
+    const ResolvedAssignment& assignment = resolved_[static_cast<size_t>(i)];
+    if (assignment.CCNumber != Number) continue;
+    const vst::ParameterInfo& info = ParameterProperty(assignment.Parameter);
+    const double minimum = info.minimum;
+    const double maximum = info.maximum;
+    const double value = minimum + (std::fabs(minimum) + std::fabs(maximum)) * Value / 127.0;
+    SetParameterAutomated(assignment.Parameter, static_cast<float>(value));
+  }
+  resolvedBusy_.clear(std::memory_order_release);
+}
+
+void TVSTPluginBase::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
+  if ((Message.status & 0xF0) != 0xB0) return;
+  const int number = Message.data1 & 0x7F;
+  const int value = Message.data2 & 0x7F;
+  if (LearnMode.load() == 1) {
+    // The assignment itself is made on the user-interface thread at the next idle.
+    if (learnParameterSet_.load()) {
+      learnedNumber_.store(number);
+      LearnMode.store(0);
+      EditorUpdateRequested.store(true);
+    }
+    return;
+  }
+  ApplyAssignments(number, value);
+}
+
+void TVSTPluginBase::FinishPendingLearn() {
+  const int32_t number = learnedNumber_.exchange(-1);
+  if (number < 0 || LearnParameter.empty()) return;
+  const std::string parameter = LearnParameter;
+  CCAssignments->SetAssignment(parameter, number);
+  PublishCCAssignments();
+  NotifyHostOfChange();
+  if (editor_) editor_->ShowInfo(parameter + " = CC# " + IntToStrSign(number, false));
+  SetLearnMode(0);
+}
+
+// ---- Audio, editor and vendor requests ----
+
+void TVSTPluginBase::VSTModuleProcess32Replacing(const float* const* Inputs,
+                                                 float* const* Outputs, int32_t Frames) {
+  if (Outputs == nullptr) return;
+  for (int channel = 0; channel < Identity().numOutputs; ++channel) {
+    float* samples = Outputs[channel];
+    if (samples == nullptr) continue;
+    for (int32_t i = 0; i < Frames; ++i) samples[i] = 0.0f;
+  }
+}
+
+void TVSTPluginBase::VSTModuleEditIdle() {
+  FinishPendingLearn();
+  if (editor_) editor_->UpdateDisplay();
+}
+
+void TVSTPluginBase::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
+  if (!editor_) return;
+  int width = 0;
+  int height = 0;
+  editor_->GetSize(width, height);
+  Width = static_cast<int16_t>(LimitInt(width, 0, 32767));
+  Height = static_cast<int16_t>(LimitInt(height, 0, 32767));
+}
+
+vst::VstIntPtr TVSTPluginBase::VSTModuleVendorSpecific(int32_t Index, vst::VstIntPtr Value,
+                                                       void* Ptr, float Opt) {
+  if (static_cast<uint32_t>(static_cast<uint64_t>(Value) & 0xFFFFFFFFu) == kWheelNotice && editor_) {
+    editor_->FocusControlUnderMouse();
+  }
+  return 0;
+}
+
+float TVSTPluginBase::VSTModuleGetChunkParameter(int32_t Index) {
+  return ParameterValues ? ParameterValues->VSTModuleGetChunkParameter(Index) : 0.0f;
+}
+
+bool TVSTPluginBase::EditorOpen(void* ParentWindow) {
+  ApplySkin();
+  if (!EditorFormClass) return false;
+  editor_ = EditorFormClass(*this, ParentWindow);
+  return editor_ != nullptr;
+}
+
+void TVSTPluginBase::EditorClose() {
+  editor_.reset();
+  FinishPendingLearn();
+}
+
+void TVSTPluginBase::EditorPump() {
+  if (editor_) editor_->Pump();
+}

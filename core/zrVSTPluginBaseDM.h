@@ -1,0 +1,116 @@
+// The base module shared by the maker's plug-ins: data folder, presets and settings,
+// controller assignments and learning, parameter values, the change-marker parameter,
+// host detection and the editor's lifetime.
+//
+// Threads: the host's processing thread runs VSTModuleProcessMidi and the audio handler;
+// everything else runs on the user-interface thread. What both touch is made safe here:
+// preview notes travel in a single-producer queue (UI -> processing), controller
+// assignments are read by the processing thread from a resolved table it only try-locks,
+// and a completed MIDI learn is handed back to the user-interface thread through atomics.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/EditorInterface.h"
+#include "core/SpscQueue.h"
+#include "core/zrMidiCC.h"
+#include "core/zrVSTParameterValues.h"
+#include "platform/vst/Module.h"
+
+class TVSTPluginBase : public vst::Module {
+ public:
+  explicit TVSTPluginBase(vst::ModuleIdentity Identity);
+  ~TVSTPluginBase() override;
+
+  // ---- Fields ----
+  std::string PresetName;
+  std::string DataFolder;
+  int32_t LowestOctave = -2;
+  std::unique_ptr<TMidiCCList> CCAssignments;
+  std::string LearnParameter;
+  std::atomic<uint8_t> LearnMode{0};  // 0 none, 1 learn, 2 set
+  std::unique_ptr<TVSTParameterValues> ParameterValues;
+  std::string PresetFolder;
+  std::string SettingsFile;
+  int32_t Skin = 0;
+  int32_t TeachCC = -1;
+  bool WasPlaying = false;  // processing thread only
+  std::string UserGuideFile;
+  std::string VersionText;
+  std::atomic<bool> HighlightsChanged{false};
+  EditorFactory EditorFormClass;
+
+  // The open editor, or null. User-interface thread only.
+  IPluginEditor* Editor() const { return editor_.get(); }
+
+  // ---- Operations for the editor and the menu ----
+  void SetPresetName(const std::string& Name);
+  void SetLearnMode(uint8_t Mode);
+  void SetTeachCC(int32_t Value) { TeachCC = Value; }
+  // Re-sends parameter 0 so that the host marks its project as changed.
+  void NotifyHostOfChange();
+  // Throws the list error when no parameter value has that name.
+  void AnnounceParameter(const std::string& Name);
+  bool IsHostLive() { return HostProductString() == "Live"; }
+  bool IsHostBitwig() { return HostProductString() == "Bitwig Studio"; }
+  bool IsHostUnknown() { return HostProductString() == "Unknown"; }
+  // Preview notes on MIDI channel 1; they go out at the start of the next block.
+  void SendNoteOn(int Note, int Velocity);
+  void SendNoteOff(int Note, int Velocity);
+  // Makes the processing thread see the current CCAssignments; call after changing them.
+  void PublishCCAssignments();
+
+  // ---- Virtual operations ----
+  virtual void ApplySkin() {}
+  virtual void AfterCreate() {}
+  virtual void ResetState();
+  virtual std::string GetParameterDisplay(const std::string& Name, int Value) { return ""; }
+
+  // Reads the "init" preset when there is one; the defaults otherwise.
+  void LoadInitPreset();
+
+ protected:
+  void VSTModuleCreate() override;
+  void VSTModuleDestroy() override;
+  void VSTModuleProcessMidi(const vst::MidiMessage& Message) override;
+  void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
+                                   int32_t Frames) override;
+  void VSTModuleEditIdle() override;
+  void VSTModuleEditGetSize(int16_t& Width, int16_t& Height) override;
+  vst::VstIntPtr VSTModuleVendorSpecific(int32_t Index, vst::VstIntPtr Value, void* Ptr,
+                                         float Opt) override;
+  float VSTModuleGetChunkParameter(int32_t Index) override;
+  bool EditorOpen(void* ParentWindow) override;
+  void EditorClose() override;
+  void EditorPump() override;
+
+  // Processing thread: moves waiting preview notes into the block's output.
+  void MergePreviewNotes();
+
+ private:
+  struct PreviewNote {
+    uint8_t kind;
+    uint8_t note;
+    uint8_t velocity;
+  };
+  struct ResolvedAssignment {
+    int32_t CCNumber;
+    int32_t Parameter;
+  };
+  static constexpr int kMaxResolvedAssignments = 256;
+
+  void ApplyAssignments(int Number, int Value);
+  void FinishPendingLearn();
+
+  std::unique_ptr<IPluginEditor> editor_;
+  SpscQueue<PreviewNote, 256> previewNotes_;
+  std::array<ResolvedAssignment, kMaxResolvedAssignments> resolved_{};
+  int resolvedCount_ = 0;
+  std::atomic_flag resolvedBusy_ = ATOMIC_FLAG_INIT;
+  std::atomic<bool> learnParameterSet_{false};
+  std::atomic<int32_t> learnedNumber_{-1};
+};

@@ -1,0 +1,49 @@
+// The MIDI a module emits during one block: reserved at creation, filled on the processing
+// thread, handed to the host in a single audioMasterProcessEvents call after the block.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/vst/VstAbi.h"
+
+namespace vst {
+
+class MidiOutput {
+ public:
+  static constexpr int kCapacity = 1024;
+  static constexpr int kMaxSentPerBlock = 1023;
+
+  MidiOutput();
+
+  // Queues one channel message; the status byte is kind (high nibble) + channel. Returns
+  // false, and drops the message, when the block already holds what one block can send.
+  bool Add(uint8_t kind, int channel, int data1, int data2, int32_t deltaFrames);
+  bool NoteOn(int channel, int note, int velocity, int32_t deltaFrames) {
+    return Add(0x90, channel, note, velocity, deltaFrames);
+  }
+  bool NoteOff(int channel, int note, int velocity, int32_t deltaFrames) {
+    return Add(0x80, channel, note, velocity, deltaFrames);
+  }
+
+  int Count() const { return count_; }
+  // Whether `events` more messages can still go out in this block.
+  bool HasRoom(int events = 1) const { return count_ + events <= kMaxSentPerBlock; }
+  const VstMidiEvent& At(int index) const { return events_[static_cast<size_t>(index)]; }
+
+  // Sends what is queued (at most kMaxSentPerBlock events) in one host call, then empties
+  // the queue. Does nothing without a host or without events.
+  void SendTo(HostCallback host, AEffect* effect);
+  void Clear() { count_ = 0; }
+
+ private:
+  std::array<VstMidiEvent, kCapacity> events_{};
+  // A VstEvents header followed by room for every pointer it may carry.
+  struct alignas(VstEvents) EventList {
+    unsigned char bytes[offsetof(VstEvents, events) + sizeof(VstEvent*) * kCapacity];
+  } list_{};
+  int count_ = 0;
+};
+
+}  // namespace vst
