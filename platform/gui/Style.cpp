@@ -1,0 +1,123 @@
+#include "platform/gui/Style.h"
+
+#include <atomic>
+
+namespace gui {
+
+namespace {
+
+// The few colours a skin is designed from; the full tables are derived from them.
+struct SkinBase {
+  const char* name;
+  const char* caption;
+  Color window, panel, group, hint, border;
+  Color button, buttonHot, buttonPressed, edit;
+  Color text, textPressed, textDisabled;
+  Color selection, selectionText, accent, menu;
+};
+
+// Accents follow the keyboard's pressed and pinned colours of each skin.
+const SkinBase kSkins[kStyleCount] = {
+    {"Carbon", "Carbon", Hex(0x1E1E1E), Hex(0x2A2A2A), Hex(0x363636), Hex(0x4A4A4A),
+     Hex(0x3A3A3A), Hex(0x3A3A3A), Hex(0x474747), Hex(0x618D23), Hex(0x1A1A1A), Hex(0xECECEC),
+     Hex(0xFFFFFF), Hex(0x7A7A7A), Hex(0x2C708E), Hex(0xFFFFFF), Hex(0x618D23), Hex(0x2A2A2A)},
+    {"Amakrits", "Dark", Hex(0x232326), Hex(0x2E2E32), Hex(0x3A3A3F), Hex(0x55555C),
+     Hex(0x303030), Hex(0x3C3C41), Hex(0x4A4A50), Hex(0x369E8E), Hex(0x1C1C1F), Hex(0xECECEC),
+     Hex(0xFFFFFF), Hex(0x77777D), Hex(0x369E8E), Hex(0xFFFFFF), Hex(0x40BCAA), Hex(0x2E2E32)},
+    {"Light", "Light", Hex(0xF3F3F3), Hex(0xFFFFFF), Hex(0xE9E9E9), Hex(0xD4D4D4),
+     Hex(0x828282), Hex(0xE8E8E8), Hex(0xDDEBF7), Hex(0xC9DFEF), Hex(0xFFFFFF), Hex(0x333333),
+     Hex(0x1A1A1A), Hex(0xA0A0A0), Hex(0xA2C7E4), Hex(0x1A1A1A), Hex(0xC9DFEF), Hex(0xFAFAFA)},
+    {"Luna", "Luna", Hex(0xD8E4F8), Hex(0xF1F5FC), Hex(0xC3D5F2), Hex(0x7F9DB9),
+     Hex(0x828282), Hex(0xF6F4EC), Hex(0xFFE9A8), Hex(0xFAD56E), Hex(0xFFFFFF), Hex(0x333333),
+     Hex(0x1A1A1A), Hex(0x9AA6B8), Hex(0xF8C12A), Hex(0x1A1A1A), Hex(0xFAD56E), Hex(0xF8F9FC)},
+    {"Smokey Quartz Kamri", "Smokey", Hex(0xDCD6D1), Hex(0xF3F0ED), Hex(0xE2DBD5),
+     Hex(0xA99F97), Hex(0x828282), Hex(0xEAE5E1), Hex(0xF8D5C5), Hex(0xF4A786), Hex(0xFFFFFF),
+     Hex(0x333333), Hex(0x1A1A1A), Hex(0xA59D97), Hex(0xF28A60), Hex(0x1A1A1A), Hex(0xF4A786),
+     Hex(0xF7F5F3)},
+};
+
+// The plain look: no custom style, colours of a stock desktop.
+const SkinBase kPlain = {"", "", Hex(0xF0F0F0), Hex(0xF0F0F0), Hex(0xF0F0F0), Hex(0xA0A0A0),
+                         Hex(0xADADAD), Hex(0xE1E1E1), Hex(0xE5F1FB), Hex(0xCCE4F7),
+                         Hex(0xFFFFFF), Hex(0x000000), Hex(0x000000), Hex(0x6D6D6D),
+                         Hex(0x0078D7), Hex(0xFFFFFF), Hex(0x0078D7), Hex(0xF2F2F2)};
+
+std::atomic<int> g_active{kNoStyle};
+
+const SkinBase& Active() {
+  const int i = g_active.load(std::memory_order_relaxed);
+  return (i >= 0 && i < kStyleCount) ? kSkins[i] : kPlain;
+}
+
+Color Between(Color a, Color b) {
+  return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2, (BlueOf(a) + BlueOf(b)) / 2);
+}
+
+}  // namespace
+
+void SetActiveStyle(int index) {
+  g_active.store((index >= 0 && index < kStyleCount) ? index : kNoStyle, std::memory_order_relaxed);
+}
+
+int ActiveStyleIndex() { return g_active.load(std::memory_order_relaxed); }
+
+bool IsCustomStyleActive() { return ActiveStyleIndex() != kNoStyle; }
+
+std::string ActiveStyleName() { return Active().name; }
+
+std::string StyleName(int index) {
+  return (index >= 0 && index < kStyleCount) ? kSkins[index].name : "";
+}
+
+std::string StyleCaption(int index) {
+  return (index >= 0 && index < kStyleCount) ? kSkins[index].caption : "";
+}
+
+Color GetStyleColor(StyleColorId id) {
+  const SkinBase& s = Active();
+  switch (id) {
+    case scBorder: case scGrid: case scSplitter: return s.border;
+    case scButtonDisabled: return Between(s.button, s.panel);
+    case scButtonFocused: case scButtonHot: return s.buttonHot;
+    case scButtonNormal: return s.button;
+    case scButtonPressed: return s.buttonPressed;
+    case scCategoryButtons: case scCategoryButtonsGradientBase: return s.panel;
+    case scCategoryButtonsGradientEnd: case scCategoryPanelGroup: return s.group;
+    case scComboBox: case scEdit: case scListBox: case scListView: case scTreeView: return s.edit;
+    case scComboBoxDisabled: case scEditDisabled: case scListBoxDisabled: return Between(s.edit, s.panel);
+    case scGenericBackground: case scGenericGradientBase: case scWindow: return s.window;
+    case scGenericGradientEnd: return s.panel;
+    case scHintGradientBase: case scHintGradientEnd: return s.hint;
+    case scPanel: case scPanelDisabled: case scToolBarGradientBase: return s.panel;
+    case scToolBarGradientEnd: return s.group;
+    default: return s.panel;
+  }
+}
+
+Color GetStyleFontColor(StyleFontId id) {
+  const SkinBase& s = Active();
+  switch (id) {
+    case sfButtonTextPressed: return s.textPressed;
+    case sfButtonTextDisabled: case sfEditBoxTextDisabled: case sfMenuItemTextDisabled:
+    case sfWindowTextDisabled: return s.textDisabled;
+    case sfListItemTextSelected: case sfMenuItemTextHot: return s.selectionText;
+    default: return s.text;
+  }
+}
+
+Color GetStyleExtraColor(StyleExtraId id) {
+  const SkinBase& s = Active();
+  switch (id) {
+    case sxSelection: return s.selection;
+    case sxSelectionText: return s.selectionText;
+    case sxMenuBackground: return s.menu;
+    case sxMenuSeparator: return s.hint;
+    case sxFocus: return s.selection;
+    case sxCheckMark: return s.text;
+    case sxDialogBackground: return s.panel;
+    case sxAccent: return s.accent;
+    default: return s.panel;
+  }
+}
+
+}  // namespace gui

@@ -1,0 +1,149 @@
+#include "platform/gui/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+#include "platform/gui/App.h"
+
+namespace gui {
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+NativeWindow* HeadlessBackend::Find(int id) const {
+  for (const auto& w : windows_)
+    if (w->id == id) return w.get();
+  return nullptr;
+}
+
+NativeWindow* HeadlessBackend::CreateWindow(const WindowDesc& desc, WindowEvents& events) {
+  auto w = std::make_unique<NativeWindow>();
+  w->id = nextId_++;
+  w->kind = desc.kind;
+  w->bounds = desc.bounds;
+  w->events = &events;
+  w->hostParent = desc.hostParent;
+  w->caption = desc.caption;
+  windows_.push_back(std::move(w));
+  return windows_.back().get();
+}
+
+void HeadlessBackend::DestroyWindow(NativeWindow* window) {
+  if (window && window->id == hoverId_) hoverId_ = 0;
+  windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                [window](const std::unique_ptr<NativeWindow>& w) { return w.get() == window; }),
+                 windows_.end());
+}
+
+void HeadlessBackend::SetWindowBounds(NativeWindow* window, const Rect& bounds) {
+  if (window) window->bounds = bounds;
+}
+
+void HeadlessBackend::ShowWindow(NativeWindow* window, bool visible) {
+  if (!window) return;
+  window->visible = visible;
+  if (!visible) return;
+  // A window that is shown comes to the top.
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [window](const std::unique_ptr<NativeWindow>& w) { return w.get() == window; });
+  if (it == windows_.end()) return;
+  auto moved = std::move(*it);
+  windows_.erase(it);
+  windows_.push_back(std::move(moved));
+}
+
+void HeadlessBackend::SetWindowCaption(NativeWindow* window, const std::string& caption) {
+  if (window) window->caption = caption;
+}
+
+void HeadlessBackend::Present(NativeWindow* window, const Image& pixels, const Rect& dirty) {
+  if (!window) return;
+  if (window->presented.Width() != pixels.Width() || window->presented.Height() != pixels.Height())
+    window->presented = pixels;
+  const Rect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  for (int y = area.top; y < area.bottom; ++y)
+    std::copy(pixels.Row(y) + area.left, pixels.Row(y) + area.right, window->presented.Row(y) + area.left);
+  ++window->presentCount;
+}
+
+Rect HeadlessBackend::ScreenBounds(const NativeWindow* window) const {
+  if (window->kind == WindowKind::Child) return window->bounds.Offset(hostOrigin_.x, hostOrigin_.y);
+  return window->bounds;
+}
+
+Point HeadlessBackend::ClientToScreen(NativeWindow* window, Point client) {
+  if (!window) return client;
+  const Rect r = ScreenBounds(window);
+  return {r.left + client.x, r.top + client.y};
+}
+
+void HeadlessBackend::SetMouseCapture(NativeWindow* window, bool captured) {
+  if (window) window->captured = captured;
+}
+
+std::vector<NativeWindow*> HeadlessBackend::VisibleWindows() const {
+  std::vector<NativeWindow*> result;
+  for (const auto& w : windows_)
+    if (w->visible) result.push_back(w.get());
+  return result;
+}
+
+NativeWindow* HeadlessBackend::WindowAt(Point screen) const {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if ((*it)->visible && ScreenBounds(it->get()).Contains(screen)) return it->get();
+  return nullptr;
+}
+
+NativeWindow* HeadlessBackend::KeyWindow() const {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if ((*it)->visible) return it->get();
+  return nullptr;
+}
+
+void HeadlessBackend::InjectMouse(MouseAction action, Point screen, MouseButton button, ShiftState shift,
+                                  int wheel) {
+  App::DispatchScope scope;
+  cursor_ = screen;
+  const ShiftState bit = button == MouseButton::Left ? ssLeft : button == MouseButton::Right ? ssRight : ssMiddle;
+  if (action == MouseAction::Down || action == MouseAction::DoubleClick) buttons_ |= bit;
+  if (action == MouseAction::Up) buttons_ &= ~bit;
+
+  NativeWindow* target = nullptr;
+  for (const auto& w : windows_)
+    if (w->visible && w->captured) target = w.get();
+  if (!target) target = WindowAt(screen);
+
+  if (action == MouseAction::Move && hoverId_ != (target ? target->id : 0)) {
+    if (NativeWindow* old = Find(hoverId_)) {
+      MouseInput leave;
+      leave.action = MouseAction::Leave;
+      old->events->OnMouse(leave);
+    }
+    hoverId_ = target ? target->id : 0;
+    target = target ? Find(hoverId_) : nullptr;  // the leave handler may have closed it
+  }
+  if (!target) {
+    if (action == MouseAction::Down) NotifyOutsideClick();
+    return;
+  }
+  // Another application would lose activation here; popups of ours watch clicks instead.
+  MouseInput input;
+  input.action = action;
+  input.button = button;
+  input.shift = shift | buttons_;
+  input.wheelDelta = wheel;
+  const Rect r = ScreenBounds(target);
+  input.pos = {screen.x - r.left, screen.y - r.top};
+  target->events->OnMouse(input);
+}
+
+void HeadlessBackend::InjectKey(Key key, bool down, ShiftState shift) {
+  App::DispatchScope scope;
+  if (NativeWindow* w = KeyWindow()) w->events->OnKey({down, key, shift});
+}
+
+void HeadlessBackend::InjectChar(char32_t cp) {
+  App::DispatchScope scope;
+  if (NativeWindow* w = KeyWindow()) w->events->OnChar(cp);
+}
+
+}  // namespace gui

@@ -1,0 +1,83 @@
+// The back end with no window system: windows are records, input is injected, the clock
+// is virtual and presented pixels can be read back. Tests run real forms on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Backend.h"
+
+namespace gui {
+
+struct NativeWindow {
+  int id = 0;
+  WindowKind kind = WindowKind::Child;
+  Rect bounds;  // as the toolkit set them (host-relative for a child)
+  bool visible = false;
+  bool captured = false;
+  WindowEvents* events = nullptr;
+  void* hostParent = nullptr;
+  std::string caption;
+  Image presented;
+  int presentCount = 0;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  NativeWindow* CreateWindow(const WindowDesc& desc, WindowEvents& events) override;
+  void DestroyWindow(NativeWindow* window) override;
+  void SetWindowBounds(NativeWindow* window, const Rect& bounds) override;
+  void ShowWindow(NativeWindow* window, bool visible) override;
+  void SetWindowCaption(NativeWindow* window, const std::string& caption) override;
+  void Present(NativeWindow* window, const Image& pixels, const Rect& dirty) override;
+  Point ClientToScreen(NativeWindow* window, Point client) override;
+  void SetMouseCapture(NativeWindow* window, bool captured) override;
+  std::uint64_t NowMs() override { return now_; }
+  void WakeAt(std::uint64_t ms) override { wakeAt_ = ms; }
+  void ProcessEvents() override {}
+  Point CursorPos() override { return cursor_; }
+  ShiftState MouseButtons() override { return buttons_; }
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  Size ScreenSize() override { return screen_; }
+  std::string ModulePath() override { return modulePath_; }
+
+  // The test's side.
+  void SetClock(std::uint64_t ms) { now_ = ms; }
+  void SetScreenSize(Size s) { screen_ = s; }
+  void SetModulePath(const std::string& path) { modulePath_ = path; }
+  // Where child windows of the host sit on the screen.
+  void SetHostOrigin(Point p) { hostOrigin_ = p; }
+  Rect ScreenBounds(const NativeWindow* window) const;
+  // Showing windows, bottom to top.
+  std::vector<NativeWindow*> VisibleWindows() const;
+  NativeWindow* WindowAt(Point screen) const;
+  // The window that takes the keyboard: the topmost showing one.
+  NativeWindow* KeyWindow() const;
+
+  void InjectMouse(MouseAction action, Point screen, MouseButton button, ShiftState shift, int wheel = 0);
+  void InjectKey(Key key, bool down, ShiftState shift);
+  void InjectChar(char32_t cp);
+
+ private:
+  NativeWindow* Find(int id) const;
+
+  std::vector<std::unique_ptr<NativeWindow>> windows_;  // z-order, topmost last
+  int nextId_ = 1;
+  std::uint64_t now_ = 0;
+  std::uint64_t wakeAt_ = 0;
+  Point cursor_;
+  ShiftState buttons_ = 0;
+  int hoverId_ = 0;
+  std::string clipboard_;
+  Size screen_{1920, 1080};
+  Point hostOrigin_{100, 100};
+  std::string modulePath_ = "Modara.so";
+};
+
+}  // namespace gui
