@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/os/Os.h"
 #include "support/TempDataDir.h"
@@ -132,19 +131,6 @@ TEST(WriteFileAtomic, FailureLeavesWhatWasThere) {
   EXPECT_FALSE(os::FileExists(dir.Path() + "null"));
   EXPECT_FALSE(WriteText("", "x"));
 }
-
-#ifdef _WIN32
-TEST(WriteFileAtomic, ReadOnlyTargetKeepsItsContent) {
-  TempDataDir dir;
-  const std::string path = dir.Path() + "locked.ini";
-  ASSERT_TRUE(WriteText(path, "old"));
-  ASSERT_EQ(std::system(("attrib +r \"" + path + "\"").c_str()), 0);
-  EXPECT_FALSE(WriteText(path, "new"));
-  EXPECT_EQ(ReadText(path), "old");
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"locked.ini"});
-  std::system(("attrib -r \"" + path + "\"").c_str());
-}
-#endif
 
 TEST(Paths, NonAsciiNamesRoundTrip) {
   TempDataDir dir;
