@@ -1,7 +1,6 @@
 #include "core/state/StateContainer.h"
 
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 
 namespace state {
@@ -62,7 +61,7 @@ ContainerView ParseBankChunk(const uint8_t* data, size_t size) {
 std::vector<uint8_t> BuildContainer(const uint8_t* payload, size_t size) {
   std::vector<uint8_t> out;
   out.reserve(kContainerHeaderSize + size);
-  out.insert(out.end(), std::begin(kContainerTag), std::end(kContainerTag));
+  for (const char c : kContainerTag) out.push_back(static_cast<uint8_t>(c));
   AppendUint32(out, size);
   if (size > 0) out.insert(out.end(), payload, payload + size);
   return out;
