@@ -1,6 +1,28 @@
 #include "core/zrPlugin.h"
 
 #include "common/zrCommon.h"
+#include "core/state/StateLayout.h"
+#include "core/state/ValueWriter.h"
+
+namespace {
+
+// Stores the note map as it is read. Values the editor could not show (entries outside
+// -1..11, a tonic outside 0..11) are never written by us; they are taken as blocked and C.
+class ScaleMapSink : public state::PluginStateSink {
+ public:
+  explicit ScaleMapSink(TScaleMap& map) : map_(map) {}
+  void SetScaleName(const std::string& name) override { map_.ScaleName = name; }
+  void SetTonic(int32_t tonic) override { map_.Tonic = tonic >= 0 && tonic <= 11 ? tonic : 0; }
+  void SetEasyMode(bool easyMode) override { map_.EasyMode = easyMode; }
+  void SetScaleMapEntry(int index, int32_t entry) override {
+    map_.SetScaleMap(index, entry >= -1 && entry <= 11 ? entry : TScaleMap::kBlocked);
+  }
+
+ private:
+  TScaleMap& map_;
+};
+
+}  // namespace
 
 vst::ModuleIdentity ModaraIdentity() {
   vst::ModuleIdentity id;
@@ -61,6 +83,18 @@ void TVSTPlugin::VSTModuleDestroy() {
 void TVSTPlugin::ResetState() {
   ScaleMap->Reset();
   TVSTPluginBase::ResetState();
+}
+
+void TVSTPlugin::SavePluginState(state::ValueWriter& Writer) {
+  state::WriteScaleFields(Writer, ScaleMap->ScaleName, ScaleMap->Tonic, ScaleMap->EasyMode);
+  state::NoteMapEntries entries{};
+  for (int i = 0; i < TScaleMap::kEntries; ++i) entries[static_cast<size_t>(i)] = ScaleMap->GetScaleMap(i);
+  state::WriteNoteMapEntries(Writer, entries);
+}
+
+void TVSTPlugin::LoadPluginState(state::ValueReader& Reader, const std::string& Version) {
+  ScaleMapSink sink(*ScaleMap);
+  state::ReadPluginSection(Reader, sink);
 }
 
 // ---- MIDI ----

@@ -31,6 +31,8 @@ class TVSTPlugin : public TVSTPluginBase {
   std::unique_ptr<TMidiNoteList> HeldNotes;  // processing thread only
 
   void ResetState() override;
+  void SavePluginState(state::ValueWriter& Writer) override;
+  void LoadPluginState(state::ValueReader& Reader, const std::string& Version) override;
   void AfterCreate() override {}
 
   // Processing thread: queues a note-off for every held note and forgets them. Notes that

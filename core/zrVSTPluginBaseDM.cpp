@@ -40,7 +40,7 @@ void TVSTPluginBase::VSTModuleCreate() {
   SettingsFile = DataFolder + "Settings.ini";
   TeachCC = -1;
   WasPlaying = false;
-  SetLowestOctaveOffset(static_cast<int8_t>(LowestOctave));
+  LoadSettings();
   AfterCreate();
   LoadInitPreset();
 }
@@ -50,8 +50,6 @@ void TVSTPluginBase::VSTModuleDestroy() {
   CCAssignments.reset();
   ParameterValues.reset();
 }
-
-void TVSTPluginBase::LoadInitPreset() { ResetState(); }
 
 void TVSTPluginBase::ResetState() {
   SetPresetName("");

@@ -16,10 +16,23 @@
 #include <string>
 
 #include "core/EditorInterface.h"
+#include "core/ModuleMessages.h"
 #include "core/SpscQueue.h"
 #include "core/zrMidiCC.h"
 #include "core/zrVSTParameterValues.h"
 #include "platform/vst/Module.h"
+
+namespace state {
+class ValueReader;
+class ValueWriter;
+}  // namespace state
+namespace os {
+class IniFile;
+}  // namespace os
+
+// The extension of preset files, and the name of the preset new instances start from.
+inline constexpr char kPresetExtension[] = ".quillarkp";
+inline constexpr char kInitPresetName[] = "init";
 
 class TVSTPluginBase : public vst::Module {
  public:
@@ -43,6 +56,8 @@ class TVSTPluginBase : public vst::Module {
   std::string VersionText;
   std::atomic<bool> HighlightsChanged{false};
   EditorFactory EditorFormClass;
+  // Messages of failed loads and saves, waiting for the user-interface side.
+  TModuleMessages Messages;
 
   // The open editor, or null. User-interface thread only.
   IPluginEditor* Editor() const { return editor_.get(); }
@@ -73,6 +88,28 @@ class TVSTPluginBase : public vst::Module {
   // Reads the "init" preset when there is one; the defaults otherwise.
   void LoadInitPreset();
 
+  // ---- State ----
+  // Writes the whole state as a container (tag, length, payload) into Chunk.
+  bool SaveToChunk(std::vector<uint8_t>& Chunk, void* Owner);
+  // Resets the state, then reads it from a container's payload. On failure the message is
+  // posted and what was read stays.
+  bool LoadFromChunk(const uint8_t* Payload, size_t Size, bool CheckPresetFile, void* Owner);
+  // This plug-in's own section of the state (inside the list the caller writes).
+  virtual void SavePluginState(state::ValueWriter& Writer) {}
+  virtual void LoadPluginState(state::ValueReader& Reader, const std::string& Version) {}
+  // The preset file of a preset name, or "" when the name cannot be a file in the folder.
+  std::string PresetFilePath(const std::string& Name) const;
+
+  // ---- Settings ----
+  void LoadSettings();
+  void SaveSettings();
+  void SetSkin(int32_t Index);
+  void SetLowestOctave(int32_t Value);
+  virtual void LoadPluginSettings(os::IniFile& IniFile) {}
+  virtual void SavePluginSettings(os::IniFile& IniFile) {}
+  // Posts a warning with an OK button.
+  void ShowWarning(void* Owner, const std::string& Text, const std::string& Caption);
+
  protected:
   void VSTModuleCreate() override;
   void VSTModuleDestroy() override;
@@ -84,6 +121,8 @@ class TVSTPluginBase : public vst::Module {
   vst::VstIntPtr VSTModuleVendorSpecific(int32_t Index, vst::VstIntPtr Value, void* Ptr,
                                          float Opt) override;
   float VSTModuleGetChunkParameter(int32_t Index) override;
+  void StoreChunk(int32_t Program, bool IsPreset) override;
+  void LoadChunk(int32_t Program, bool IsPreset) override;
   bool EditorOpen(void* ParentWindow) override;
   void EditorClose() override;
   void EditorPump() override;
