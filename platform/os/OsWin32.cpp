@@ -117,6 +117,7 @@ constexpr DWORD kMaxValueBytes = 64 * 1024;
 std::optional<std::string> GetEnv(const std::string& name) {
   std::wstring w = Wide(name);
   if (w.empty() || w.find(L'=') != std::wstring::npos) return std::nullopt;
+  SetLastError(ERROR_SUCCESS);
   DWORD needed = GetEnvironmentVariableW(w.c_str(), nullptr, 0);
   if (needed == 0) {
     if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;

@@ -3,6 +3,11 @@
 #include <ctime>
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "common/zrCommon.h"
 #include "platform/os/Os.h"
 #include "support/TempDataDir.h"
@@ -156,6 +161,51 @@ TEST(ShellOpen, ParametersAreRefusedOnLinux) {
   TempDataDir dir;
   WriteText(dir.Path() + "guide.pdf", "x");
   EXPECT_EQ(ShellOpen(dir.Path() + "guide.pdf", "--print"), 31);
+}
+
+// A stand-in for xdg-open, first on PATH, that records the arguments it was given.
+class FakeOpener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string bin = dir_.Path() + "bin";
+    ASSERT_TRUE(os::CreateFolders(bin));
+    const std::string script = "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record_ + ".part'\nmv '" + record_ +
+                               ".part' '" + record_ + "'\n";
+    ASSERT_TRUE(os::WriteFileAtomic(bin + "/xdg-open", script.data(), script.size()));
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    oldPath_ = os::GetEnv("PATH").value_or("");
+    setenv("PATH", (bin + ":" + oldPath_).c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
+
+  std::string Recorded() {
+    for (int i = 0; i < 500 && !os::FileExists(record_); ++i) usleep(10000);
+    auto bytes = os::ReadFile(record_, 4096);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<nothing>";
+  }
+
+  TempDataDir dir_;
+  const std::string record_ = dir_.Path() + "args";
+  std::string oldPath_;
+};
+
+TEST_F(FakeOpener, ShellOpenPassesTheNameAsOneArgument) {
+  const std::string name = "-Guide $(touch x); `y` 'q'.pdf";
+  const std::string path = dir_.Path() + name;
+  WriteText(path, "x");
+  EXPECT_GT(ShellOpen(path), 32);
+  EXPECT_EQ(Recorded(), "1|" + path + "|");
+}
+
+TEST_F(FakeOpener, LeadingDashIsNeverAnOption) {
+  WriteText(dir_.Path() + "-v", "x");
+  EXPECT_GT(ShellOpen("-v", "", dir_.Path()), 32);
+  EXPECT_EQ(Recorded(), "1|./-v|");
+}
+
+TEST_F(FakeOpener, ExploreFolderOpensTheFolder) {
+  EXPECT_TRUE(ExploreFolder(dir_.Path()));
+  EXPECT_EQ(Recorded(), "1|" + dir_.Path() + "|");
 }
 
 TEST(ExploreFolder, MissingFolderFails) {
