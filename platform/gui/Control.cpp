@@ -173,11 +173,13 @@ bool Control::EnabledInTree() const {
 void Control::SetCaption(const std::string& c) {
   if (c == caption_) return;
   caption_ = c;
+  TextChanged();
   Invalidate();
 }
 
 void Control::SetFont(const Font& f) {
   font_ = f;
+  TextChanged();
   Invalidate();
 }
 

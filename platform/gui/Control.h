@@ -159,6 +159,8 @@ class Control {
  protected:
   void Realign();
   virtual void BoundsChanged(const Rect& old) {}
+  // Caption or font changed.
+  virtual void TextChanged() {}
   // Makes every LifeToken of this control expire (a form does it first thing when freed).
   void ExpireLife() { life_.reset(); }
 
