@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   googletest libgtest-dev libbenchmark-dev
   libx11-dev libstb-dev
-  fonts-dejavu-core fonts-open-sans
+  fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 wine32:i386
   xvfb xauth imagemagick
