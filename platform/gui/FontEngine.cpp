@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <stb/stb_truetype.h>
+#include <stb_truetype.h>
 
 #include "platform/gui/Utf8.h"
 #include "resources/fonts/EmbeddedFonts.h"

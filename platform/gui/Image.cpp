@@ -1,6 +1,6 @@
 #include "platform/gui/Image.h"
 
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 
 namespace gui {
 
