@@ -1,0 +1,20 @@
+// A console reporter that also remembers each benchmark's time per iteration, so a run can
+// end with ratios against a baseline measured in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+  // Prints "<measured> / <baseline>: <ratio>" for each pair; false when one is missing.
+  bool PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const;
+
+ private:
+  std::map<std::string, double> nanosPerIteration_;
+};

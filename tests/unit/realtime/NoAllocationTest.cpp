@@ -1,0 +1,115 @@
+// The processing thread must never touch the heap: every operator new in this program is
+// counted while blocks run through the plug-in's entry points.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "support/PluginHarness.h"
+#include "support/TempDataDir.h"
+#include "core/zrPlugin.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace testing_support {
+namespace {
+
+// Everything the processing thread does in one host block, prepared before counting.
+struct PreparedBlock {
+  std::vector<vst::VstMidiEvent> midi;
+  std::vector<unsigned char> storage;
+  vst::VstEvents* list = nullptr;
+
+  explicit PreparedBlock(const std::vector<MidiOut>& events)
+      : midi(events.size()), storage(offsetof(vst::VstEvents, events) + sizeof(vst::VstEvent*) * (events.size() + 2)) {
+    list = reinterpret_cast<vst::VstEvents*>(storage.data());
+    list->numEvents = static_cast<int32_t>(events.size());
+    auto** slots = reinterpret_cast<vst::VstEvent**>(storage.data() + offsetof(vst::VstEvents, events));
+    for (size_t i = 0; i < events.size(); ++i) {
+      midi[i] = vst::VstMidiEvent{};
+      midi[i].type = vst::kVstMidiType;
+      midi[i].byteSize = sizeof(vst::VstMidiEvent);
+      midi[i].deltaFrames = events[i].delta;
+      midi[i].midiData[0] = static_cast<char>(events[i].status);
+      midi[i].midiData[1] = static_cast<char>(events[i].data1);
+      midi[i].midiData[2] = static_cast<char>(events[i].data2);
+      slots[i] = reinterpret_cast<vst::VstEvent*>(&midi[i]);
+    }
+  }
+};
+
+// A host whose callback itself allocates nothing.
+vst::VstTimeInfo timeInfo{};
+bool hostPlaying = false;
+long eventsReceived = 0;
+vst::VstIntPtr QuietHost(vst::AEffect*, int32_t opcode, int32_t, vst::VstIntPtr, void* ptr, float) {
+  switch (opcode) {
+    case vst::audioMasterVersion:
+      return 2400;
+    case vst::audioMasterGetTime:
+      timeInfo.flags = hostPlaying ? vst::kVstTransportPlaying : 0;
+      return reinterpret_cast<vst::VstIntPtr>(&timeInfo);
+    case vst::audioMasterProcessEvents:
+      eventsReceived += static_cast<vst::VstEvents*>(ptr)->numEvents;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
+  TempDataDir data;
+  auto* plugin = new TVSTPlugin();
+  ASSERT_TRUE(plugin->Create());
+  ASSERT_TRUE(plugin->ConnectHost(&QuietHost));
+  vst::AEffect* effect = plugin->Effect();
+
+  std::vector<MidiOut> busy;
+  for (int channel = 0; channel < 16; ++channel) {
+    for (int note = 0; note < 128; note += 3) busy.push_back({0x90 | channel, note, 100, note % 64});
+  }
+  const PreparedBlock notes(busy);
+  const PreparedBlock mixed({{0x90, 60, 100, 0}, {0x90, 60, 90, 4}, {0x80, 60, 0, 9}, {0xB0, 7, 100, 1},
+                             {0xA0, 61, 3, 2}, {0xC0, 5, 0, 3}, {0xD0, 9, 0, 3}, {0xE0, 0, 64, 5},
+                             {0xF8, 0, 0, 6}, {0x90, 61, 100, 7}});
+  std::vector<float> left(512), right(512);
+  float* outputs[2] = {left.data(), right.data()};
+
+  counting = true;
+  for (int round = 0; round < 20; ++round) {
+    hostPlaying = round % 5 != 4;  // a stop every fifth block releases everything
+    plugin->SendNoteOn(64, 80);    // previews are queued beforehand, as the editor would
+    effect->dispatcher(effect, vst::effProcessEvents, 0, 0, round % 2 ? notes.list : mixed.list, 0.0f);
+    effect->processReplacing(effect, nullptr, outputs, 512);
+    plugin->SendNoteOff(64, 0);
+  }
+  counting = false;
+
+  std::printf("heap allocations while processing: %ld\n", allocations.load());
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GT(eventsReceived, 1000);  // the blocks really did produce output
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+}
+
+}  // namespace
+}  // namespace testing_support
