@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test:
 #   native (RelWithDebInfo), checked (Debug with address and undefined-behaviour sanitizers),
-#   win64 and win32 (mingw-w64, tests under Wine), then a short benchmark run.
+#   a ThreadSanitizer build of the two-thread stress test, win64 and win32 (mingw-w64, tests
+#   under Wine), short fuzzer runs, then a short benchmark run.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$root/tools/scripts/deps.sh"
@@ -28,6 +29,16 @@ echo "== checked (address, undefined) =="
 configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF
 run_ctest checked || status=1
 
+echo "== thread sanitizer (stress test) =="
+cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=thread \
+  -DMODARA_BENCH=OFF >/dev/null
+cmake --build "$builds/tsan" -j "$jobs" --target modara_stress_tests
+if TSAN_OPTIONS="halt_on_error=1" "$builds/tsan/tests/unit/realtime/modara_stress_tests"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); status=1
+fi
+
 start_wine
 trap stop_wine EXIT
 for arch in x86_64 i686; do
@@ -38,6 +49,13 @@ for arch in x86_64 i686; do
   run_ctest "$name" || status=1
 done
 stop_wine; trap - EXIT
+
+echo "== fuzzers (short runs) =="
+if bash "$root/tools/scripts/fuzz.sh" "${MODARA_FUZZ_SECONDS:-20}"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); status=1
+fi
 
 if [ -x "$builds/native/tests/bench/modara-bench" ]; then
   echo "== benchmark =="
