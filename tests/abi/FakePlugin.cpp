@@ -184,6 +184,10 @@ float GetParameter(vst::AEffect* effect, int32_t index) { return Self(effect)->p
 
 #if defined(FAKE_ENTRY_VSTPLUGINMAIN)
 FAKE_EXPORT vst::AEffect* VSTPluginMain(vst::HostCallback host) { return Create(host); }
+#elif defined(FAKE_ENTRY_MAIN) && defined(_WIN32)
+// Older hosts look for "main": fake_main.def exports this function under that name (a
+// label would miss the underscore that x86 adds to C names).
+extern "C" vst::AEffect* FakeMainEntry(vst::HostCallback host) { return Create(host); }
 #elif defined(FAKE_ENTRY_MAIN)
 // Older hosts look for "main"; C++ reserves that name, so the symbol is given by label.
 FAKE_EXPORT vst::AEffect* FakeMainEntry(vst::HostCallback host) __asm__("main");

@@ -20,10 +20,19 @@ run_ctest() { # build name
   return $status
 }
 
+check_binaries() { # build name
+  if bash "$root/tools/scripts/check-binaries.sh" "$builds/$1"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1)); status=1
+  fi
+}
+
 status=0
 echo "== native =="
 configure_and_build native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_ctest native || status=1
+check_binaries native
 
 echo "== checked (address, undefined) =="
 configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF
@@ -47,6 +56,9 @@ for arch in x86_64 i686; do
   configure_and_build "$name" -DCMAKE_BUILD_TYPE=Release -DMODARA_BENCH=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-$arch.cmake"
   run_ctest "$name" || status=1
+  check_binaries "$name"
+  echo "-- what a host sees of $name/core/Modara.dll --"
+  wine "$builds/$name/tools/host/modara-host.exe" "$builds/$name/core/Modara.dll" </dev/null | tr -d '\r' || status=1
 done
 stop_wine; trap - EXIT
 
