@@ -93,6 +93,34 @@ bool TVSTPluginBase::LoadFromChunk(const uint8_t* Payload, size_t Size, bool Che
   }
 }
 
+bool TVSTPluginBase::SavePresetFile(const std::string& Name, void* Owner) {
+  const std::string path = PresetFilePath(Name);
+  if (path.empty()) return false;
+  SetPresetName(Name);
+  std::vector<uint8_t> chunk;
+  if (!SaveToChunk(chunk, Owner)) return false;
+  if (!os::CreateFolders(PresetFolder) || !os::WriteFileAtomic(path, chunk.data(), chunk.size())) {
+    ShowWarning(Owner, ErrorMessageText("Error saving preset to file.", "Cannot create file " + path),
+                "Save Preset");
+    return false;
+  }
+  NotifyHostOfChange();
+  return true;
+}
+
+bool TVSTPluginBase::LoadPresetFile(const std::string& Path, void* Owner) {
+  const state::LoadedContainer file = state::LoadContainerFile(Path);
+  if (!file.Ok()) {
+    const std::string detail = file.readable ? state::ContainerStatusText(file.status) : "Cannot open file " + Path;
+    ShowWarning(Owner, ErrorMessageText("Error loading preset from file.", detail), kLoadCaption);
+    ParameterValues->ResetToDefaults();
+    return false;
+  }
+  LoadFromChunk(file.payload.data(), file.payload.size(), false, Owner);
+  SetPresetName(ExtractFileTitle(Path));
+  return true;
+}
+
 void TVSTPluginBase::StoreChunk(int32_t Program, bool IsPreset) {
   std::vector<uint8_t>& stream = ProgramChunk(Program);
   SaveToChunk(stream, nullptr);

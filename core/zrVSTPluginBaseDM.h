@@ -97,6 +97,12 @@ class TVSTPluginBase : public vst::Module {
   // This plug-in's own section of the state (inside the list the caller writes).
   virtual void SavePluginState(state::ValueWriter& Writer) {}
   virtual void LoadPluginState(state::ValueReader& Reader, const std::string& Version) {}
+  // Saves the state as preset Name (a cleaned, non-empty name) in the preset folder; the
+  // state carries the new name. An existing file is replaced only once the new one is
+  // written. False, with the message posted, when it could not be saved.
+  bool SavePresetFile(const std::string& Name, void* Owner);
+  // Loads a preset file; the preset name becomes the file's title, whatever the file holds.
+  bool LoadPresetFile(const std::string& Path, void* Owner);
   // The preset file of a preset name, or "" when the name cannot be a file in the folder.
   std::string PresetFilePath(const std::string& Name) const;
 

@@ -238,3 +238,54 @@ TEST_F(StateTest, InitCommandReloadsTheInitPresetAndTellsTheHost) {
 
 }  // namespace
 }  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+TEST_F(StateTest, PresetFilesRoundTripAndTakeTheirNameFromTheFile) {
+  plugin->ScaleMap->Clear();
+  plugin->ScaleMap->SetScaleMap(7, 2);
+  plugin->ScaleMap->ScaleName = "Lydian";
+  host.automated.clear();
+  ASSERT_TRUE(plugin->SavePresetFile("Lead", nullptr));
+  EXPECT_EQ(host.automated.size(), 1u);  // the host learns of the new name
+  const std::string path = plugin->PresetFolder + "Lead.quillarkp";
+  ASSERT_TRUE(os::FileExists(path));
+
+  plugin->ResetState();
+  // A copy under another name: the name comes from the file, not from inside it.
+  const auto bytes = os::ReadFile(path, 1 << 20);
+  ASSERT_TRUE(bytes);
+  WriteFile(plugin->PresetFolder + "Pad.quillarkp", *bytes);
+  ASSERT_TRUE(plugin->LoadPresetFile(plugin->PresetFolder + "Pad.quillarkp", nullptr));
+  EXPECT_EQ(plugin->PresetName, "Pad");
+  EXPECT_EQ(plugin->ScaleMap->GetScaleMap(7), 2);
+  EXPECT_EQ(plugin->ScaleMap->GetScaleMap(0), -1);
+  EXPECT_EQ(plugin->ScaleMap->ScaleName, "Lydian");
+  EXPECT_TRUE(Messages().empty());
+
+  // Saving again over the file replaces it.
+  plugin->ScaleMap->SetScaleMap(7, 9);
+  ASSERT_TRUE(plugin->SavePresetFile("Pad", nullptr));
+  plugin->ResetState();
+  ASSERT_TRUE(plugin->LoadPresetFile(plugin->PresetFolder + "Pad.quillarkp", nullptr));
+  EXPECT_EQ(plugin->ScaleMap->GetScaleMap(7), 9);
+}
+
+TEST_F(StateTest, UnreadablePresetFilesAreReportedAndChangeNothing) {
+  plugin->ScaleMap->SetScaleMap(1, 4);
+  EXPECT_FALSE(plugin->LoadPresetFile(plugin->PresetFolder + "Missing.quillarkp", nullptr));
+  WriteFile(plugin->PresetFolder + "Bad.quillarkp", Bytes{'n', 'o', 'p', 'e', 0, 0, 0, 0, 1});
+  EXPECT_FALSE(plugin->LoadPresetFile(plugin->PresetFolder + "Bad.quillarkp", nullptr));
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  for (const auto& m : messages) {
+    EXPECT_EQ(m.Caption, "Load Preset");
+    EXPECT_EQ(m.Text.rfind("Error loading preset from file.\r\n\r\n\"", 0), 0u);
+  }
+  EXPECT_EQ(plugin->ScaleMap->GetScaleMap(1), 4);
+  EXPECT_FALSE(plugin->SavePresetFile("../escape", nullptr));
+}
+
+}  // namespace
+}  // namespace testing_support
