@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "common/zrCommonUI.h"
+#include "platform/gui/Backend.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/headless/HeadlessSession.h"
+
+namespace {
+
+TEST(CommonUITest, ShadingRoundsEachChannelHalfAwayFromZero) {
+  struct Case { TColor color; int percent; TColor dark; TColor light; };
+  const Case cases[] = {
+      {gui::kWhite, 25, gui::Rgb(191, 191, 191), gui::kWhite},
+      {gui::kBlack, 25, gui::kBlack, gui::Rgb(64, 64, 64)},
+      {gui::Rgb(10, 20, 30), 10, gui::Rgb(9, 18, 27), gui::Rgb(35, 44, 53)},
+      {gui::Rgb(5, 200, 255), 10, gui::Rgb(4, 180, 229), gui::Rgb(30, 206, 255)},
+      {gui::Rgb(200, 100, 1), 50, gui::Rgb(100, 50, 0), gui::Rgb(228, 178, 128)},
+      {gui::Rgb(12, 34, 56), 0, gui::Rgb(12, 34, 56), gui::Rgb(12, 34, 56)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DarkenColor(c.color, c.percent), c.dark) << std::hex << c.color << " " << c.percent;
+    EXPECT_EQ(LightenColor(c.color, c.percent), c.light) << std::hex << c.color << " " << c.percent;
+  }
+}
+
+TEST(CommonUITest, TextMeasuresByLinesWithoutPrefixes) {
+  gui::Font font;
+  font.family = "Segoe UI";
+  font.pixelHeight = 14;
+  font.bold = true;
+  EXPECT_EQ(GetTextWidth(font, ""), 0);
+  EXPECT_GT(GetTextWidth(font, "C#"), 0);
+  EXPECT_EQ(GetTextWidth(font, "ab\r\nabcdef"), GetTextWidth(font, "abcdef"));
+  EXPECT_EQ(GetTextWidth(font, "abcdef\nab"), GetTextWidth(font, "abcdef"));
+  EXPECT_GT(GetTextWidth(font, "a&b"), GetTextWidth(font, "ab"));
+  EXPECT_EQ(GetTextHeight(font, "x\ny"), 2 * GetTextHeight(font, "x"));
+  EXPECT_EQ(GetTextHeight(font, ""), GetTextHeight(font, "jt"));
+  EXPECT_GE(GetTextHeight(font, "jt"), font.pixelHeight);
+  gui::Font bigger = font;
+  bigger.pixelHeight = 28;
+  EXPECT_GT(GetTextWidth(bigger, "G#"), GetTextWidth(font, "G#"));
+}
+
+TEST(CommonUITest, ButtonStateIsWhatTheBackEndDelivered) {
+  ASSERT_EQ(gui::GetBackend(), nullptr);
+  EXPECT_FALSE(IsLeftButtonDown());
+  EXPECT_FALSE(IsRightButtonDown());
+  FlushMouseMessages();  // nothing to flush and nothing to fail without a back end
+
+  gui::HeadlessSession ui;
+  gui::Form form(gui::FormKind::Dialog);
+  form.SetBounds(100, 100, 200, 100);
+  auto* lbl = new gui::Label(&form);
+  lbl->SetBounds(10, 10, 100, 20);
+  form.Show();
+  struct Step { gui::MouseButton button; bool down; bool left; bool right; };
+  const Step steps[] = {
+      {gui::MouseButton::Left, true, true, false},  {gui::MouseButton::Right, true, true, true},
+      {gui::MouseButton::Left, false, false, true}, {gui::MouseButton::Right, false, false, false},
+  };
+  for (const Step& s : steps) {
+    if (s.down) ui.MouseDown(*lbl, {5, 5}, s.button);
+    else ui.MouseUp(*lbl, {5, 5}, s.button);
+    FlushMouseMessages();
+    EXPECT_EQ(IsLeftButtonDown(), s.left);
+    EXPECT_EQ(IsRightButtonDown(), s.right);
+  }
+}
+
+}  // namespace
