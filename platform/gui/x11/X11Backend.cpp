@@ -1,0 +1,801 @@
+// X11 back end: windows, painting, input and the clipboard over Xlib.
+//
+//   Connections and errors    one display per editor; our error handler swallows errors of
+//                             our displays (the host's window may vanish before ours)
+//   Windows                   child of the host's window, override-redirect popups, dialogs
+//   Painting                  XPutImage of the dirty rectangle; exposures merged per pump
+//   Input                     buttons, wheel, double clicks, keys, focus, capture
+//   Clipboard                 CLIPBOARD selection: we answer requests, read others' briefly
+#include "platform/gui/x11/X11Backend.h"
+
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "platform/gui/App.h"
+#include "platform/gui/NativeBackend.h"
+#include "platform/gui/Utf8.h"
+// Last: X11's macros.
+#include "platform/gui/x11/X11Native.h"
+#include <X11/Xatom.h>
+
+namespace gui {
+
+namespace {
+
+// ---- Connections and errors ------------------------------------------------------------
+
+// Displays of ours; the error handler is process-wide, so it must tell ours from the host's.
+std::mutex g_registryMutex;
+std::vector<X11Connection*> g_connections;
+XErrorHandler g_previousHandler = nullptr;
+bool g_handlerInstalled = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  XErrorHandler previous;
+  {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    for (X11Connection* c : g_connections) {
+      if (c->display == display) {
+        ++c->errors;
+        return 0;
+      }
+    }
+    previous = g_previousHandler;
+  }
+  return previous ? previous(display, error) : 0;
+}
+
+void Register(X11Connection* c) {
+  std::lock_guard<std::mutex> lock(g_registryMutex);
+  if (!g_handlerInstalled) {
+    g_previousHandler = XSetErrorHandler(OnXError);
+    g_handlerInstalled = true;
+  }
+  g_connections.push_back(c);
+}
+
+void Unregister(X11Connection* c) {
+  std::lock_guard<std::mutex> lock(g_registryMutex);
+  g_connections.erase(std::remove(g_connections.begin(), g_connections.end(), c), g_connections.end());
+  if (g_connections.empty() && g_handlerInstalled) {
+    // Give the handler back only if nobody replaced ours meanwhile.
+    XErrorHandler current = XSetErrorHandler(g_previousHandler);
+    if (current != OnXError) XSetErrorHandler(current);
+    g_handlerInstalled = false;
+    g_previousHandler = nullptr;
+  }
+}
+
+std::shared_ptr<X11Connection> OpenConnection() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  auto c = std::make_shared<X11Connection>();
+  c->display = display;
+  c->screen = DefaultScreen(display);
+  c->root = RootWindow(display, c->screen);
+  c->visual = DefaultVisual(display, c->screen);
+  c->depth = DefaultDepth(display, c->screen);
+  c->colormap = DefaultColormap(display, c->screen);
+  c->packer = PixelPacker(c->visual->red_mask, c->visual->green_mask, c->visual->blue_mask, c->depth);
+  const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "CLIPBOARD", "UTF8_STRING", "TARGETS", "TEXT",
+                         "_NET_WM_NAME", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+                         "_NET_WM_WINDOW_TYPE_POPUP_MENU", "MODARA_SELECTION"};
+  Atom atoms[11];
+  XInternAtoms(display, const_cast<char**>(names), 11, False, atoms);
+  c->atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
+              atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+  Register(c.get());
+  return c;
+}
+
+void CloseConnection(X11Connection& c) {
+  if (!c.display) return;
+  // Errors of requests still in flight must reach our handler, not the host's.
+  XSync(c.display, False);
+  Unregister(&c);
+  XCloseDisplay(c.display);
+  c.display = nullptr;
+  c.closing = true;
+}
+
+bool Live(const X11Connection& c) { return c.display && !c.closing; }
+
+NativeWindow* FindWindow(const X11Connection& c, Window xid) {
+  for (NativeWindow* w : c.windows)
+    if (w->xid == xid) return w;
+  return nullptr;
+}
+
+Window TopLevelOf(Display* display, Window w) {
+  for (int depth = 0; depth < 64; ++depth) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return w;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return w;
+    w = parent;
+  }
+  return w;
+}
+
+std::string Latin1ToUtf8(const unsigned char* data, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) Utf8Append(out, data[i]);
+  return out;
+}
+
+std::string Utf8ToLatin1(const std::string& text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t cp = Utf8Decode(text, pos);
+    out.push_back(cp < 0x100 ? char(cp) : '?');
+  }
+  return out;
+}
+
+constexpr long kMaxClipboardBytes = 1 << 20;
+constexpr int kClipboardWaitMs = 150;
+constexpr int kWheelNotch = 120;
+
+ShiftState ButtonBit(unsigned xbutton) {
+  switch (xbutton) {
+    case Button1: return ssLeft;
+    case Button2: return ssMiddle;
+    case Button3: return ssRight;
+    default: return 0;
+  }
+}
+
+MouseButton ButtonOf(unsigned xbutton) {
+  return xbutton == Button3 ? MouseButton::Right : xbutton == Button2 ? MouseButton::Middle : MouseButton::Left;
+}
+
+void ModuleAnchor() {}
+
+}  // namespace
+
+struct X11Backend::Impl {
+  std::vector<std::shared_ptr<X11Connection>> connections;
+  int dispatching = 0;
+  unsigned showCounter = 0;
+  NativeWindow* lastInput = nullptr;  // the window the user last used: owns our selection
+  NativeWindow* selectionOwner = nullptr;
+  std::string clipboard;
+
+  bool IsOurs(Window xid) const {
+    for (const auto& c : connections)
+      if (Live(*c) && FindWindow(*c, xid)) return true;
+    return false;
+  }
+  X11Connection* AnyConnection() const {
+    for (const auto& c : connections)
+      if (Live(*c) && !c->windows.empty()) return c.get();
+    return nullptr;
+  }
+  void DropClosedConnections() {
+    if (dispatching) return;
+    for (auto& c : connections)
+      if (c->closing) CloseConnection(*c);
+    connections.erase(std::remove_if(connections.begin(), connections.end(),
+                                     [](const std::shared_ptr<X11Connection>& c) { return !c->display; }),
+                      connections.end());
+  }
+
+  void TakeSelection(NativeWindow* w) {
+    selectionOwner = nullptr;
+    if (!w || !Live(*w->conn)) return;
+    X11Connection& c = *w->conn;
+    XSetSelectionOwner(c.display, c.atoms.clipboard, w->xid, c.lastTime);
+    if (XGetSelectionOwner(c.display, c.atoms.clipboard) == w->xid) selectionOwner = w;
+    XFlush(c.display);
+  }
+
+  void AnswerSelectionRequest(X11Connection& c, const XSelectionRequestEvent& req);
+  std::string ReadForeignSelection(X11Connection& c, NativeWindow& requestor);
+  void Dispatch(X11Connection& c, XEvent& ev);
+  void DispatchKey(X11Connection& c, XEvent& ev);
+  void DeactivatePopups();
+};
+
+// ---- Windows ----------------------------------------------------------------------------
+
+X11Backend::X11Backend() : impl_(std::make_unique<Impl>()) {}
+
+X11Backend::~X11Backend() {
+  for (auto& c : impl_->connections) {
+    for (NativeWindow* w : c->windows) {
+      if (Live(*c)) {
+        if (w->gc) XFreeGC(c->display, w->gc);
+        XDestroyWindow(c->display, w->xid);
+      }
+      delete w;
+    }
+    c->windows.clear();
+    CloseConnection(*c);
+  }
+}
+
+NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& events) {
+  std::shared_ptr<X11Connection> conn;
+  if (desc.kind != WindowKind::Child && desc.owner && desc.owner->conn && Live(*desc.owner->conn))
+    conn = desc.owner->conn;
+  else
+    conn = OpenConnection();
+  if (!conn) return nullptr;
+  const bool fresh = conn->windows.empty();
+  Display* d = conn->display;
+
+  Window parent = conn->root;
+  if (desc.kind == WindowKind::Child && desc.hostParent)
+    parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(desc.hostParent));
+
+  XSetWindowAttributes attrs{};
+  attrs.colormap = conn->colormap;
+  attrs.border_pixel = 0;
+  attrs.background_pixmap = None;  // we paint every pixel; no flash of a background
+  attrs.bit_gravity = NorthWestGravity;
+  attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
+                     KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+  attrs.override_redirect = desc.kind == WindowKind::Popup;
+  attrs.save_under = desc.kind == WindowKind::Popup;
+  const unsigned long mask = CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask |
+                             CWOverrideRedirect | CWSaveUnder;
+  const Rect b = desc.bounds;
+  const int errorsBefore = conn->errors;
+  const Window xid = XCreateWindow(d, parent, b.left, b.top, unsigned(std::max(1, b.Width())),
+                                   unsigned(std::max(1, b.Height())), 0, conn->depth, InputOutput, conn->visual,
+                                   mask, &attrs);
+  // A host may hand us a window id that is gone: find out now rather than paint into nothing.
+  XSync(d, False);
+  if (!xid || conn->errors != errorsBefore) {
+    if (fresh) CloseConnection(*conn);
+    return nullptr;
+  }
+
+  auto* w = new NativeWindow;
+  w->conn = conn;
+  w->xid = xid;
+  w->kind = desc.kind;
+  w->events = &events;
+  w->bounds = b;
+  w->gc = XCreateGC(d, xid, 0, nullptr);
+
+  if (desc.kind == WindowKind::Dialog) {
+    XSetWMProtocols(d, xid, &conn->atoms.wmDeleteWindow, 1);
+    if (desc.owner && desc.owner->conn == conn)
+      XSetTransientForHint(d, xid, TopLevelOf(d, desc.owner->xid));
+    Atom type = conn->atoms.netWmTypeDialog;
+    XChangeProperty(d, xid, conn->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+  } else if (desc.kind == WindowKind::Popup) {
+    Atom type = conn->atoms.netWmTypePopupMenu;
+    XChangeProperty(d, xid, conn->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+  }
+  conn->windows.push_back(w);
+  if (std::find(impl_->connections.begin(), impl_->connections.end(), conn) == impl_->connections.end())
+    impl_->connections.push_back(conn);
+  SetWindowCaption(w, desc.caption);
+  XFlush(d);
+  return w;
+}
+
+void X11Backend::DestroyWindow(NativeWindow* w) {
+  if (!w) return;
+  std::shared_ptr<X11Connection> conn = w->conn;
+  X11Connection& c = *conn;
+  c.windows.erase(std::remove(c.windows.begin(), c.windows.end(), w), c.windows.end());
+  if (impl_->lastInput == w) impl_->lastInput = nullptr;
+  if (Live(c)) {
+    if (w->grabbed) XUngrabPointer(c.display, CurrentTime);
+    XFreeGC(c.display, w->gc);
+    XDestroyWindow(c.display, w->xid);
+    XFlush(c.display);
+  }
+  const bool ownedSelection = impl_->selectionOwner == w;
+  delete w;
+  if (c.windows.empty()) {
+    c.closing = true;
+    impl_->DropClosedConnections();
+  }
+  // Keep what we copied on offer while any window of ours is left.
+  if (ownedSelection) {
+    X11Connection* other = impl_->AnyConnection();
+    impl_->TakeSelection(other ? other->windows.front() : nullptr);
+  }
+}
+
+void X11Backend::SetWindowBounds(NativeWindow* w, const Rect& b) {
+  if (!w || !Live(*w->conn)) return;
+  w->bounds = b;
+  Display* d = w->conn->display;
+  if (w->kind == WindowKind::Dialog) {
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = b.left;
+    hints.y = b.top;
+    hints.width = std::max(1, b.Width());
+    hints.height = std::max(1, b.Height());
+    XSetWMNormalHints(d, w->xid, &hints);
+  }
+  XMoveResizeWindow(d, w->xid, b.left, b.top, unsigned(std::max(1, b.Width())), unsigned(std::max(1, b.Height())));
+  XFlush(d);
+}
+
+void X11Backend::ShowWindow(NativeWindow* w, bool visible) {
+  if (!w || !Live(*w->conn)) return;
+  Display* d = w->conn->display;
+  w->visible = visible;
+  if (visible) {
+    w->shownOrder = ++impl_->showCounter;
+    if (w->kind == WindowKind::Dialog) SetWindowBounds(w, w->bounds);
+    XMapRaised(d, w->xid);
+  } else {
+    if (w->grabbed) {
+      XUngrabPointer(d, CurrentTime);
+      w->grabbed = false;
+    }
+    XUnmapWindow(d, w->xid);
+  }
+  XFlush(d);
+}
+
+void X11Backend::SetWindowCaption(NativeWindow* w, const std::string& caption) {
+  if (!w || !Live(*w->conn) || w->kind != WindowKind::Dialog) return;
+  X11Connection& c = *w->conn;
+  XChangeProperty(c.display, w->xid, c.atoms.netWmName, c.atoms.utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(caption.data()), int(caption.size()));
+  const std::string latin1 = Utf8ToLatin1(caption);
+  XStoreName(c.display, w->xid, latin1.c_str());
+  XFlush(c.display);
+}
+
+// ---- Painting ---------------------------------------------------------------------------
+
+void X11Backend::Present(NativeWindow* w, const Image& pixels, const Rect& dirty) {
+  if (!w || !Live(*w->conn)) return;
+  const Rect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  if (area.Empty()) return;
+  X11Connection& c = *w->conn;
+  const int width = area.Width(), height = area.Height();
+  XImage* image = XCreateImage(c.display, c.visual, unsigned(c.depth), ZPixmap, 0, nullptr, unsigned(width),
+                               unsigned(height), 32, 0);
+  if (!image) return;
+  // Our buffer is in this machine's byte order; Xlib swaps for the server if needed.
+  const std::uint16_t probe = 1;
+  image->byte_order = *reinterpret_cast<const std::uint8_t*>(&probe) ? LSBFirst : MSBFirst;
+  const bool direct = image->bits_per_pixel == 32;
+  w->scratch.resize(direct ? std::size_t(width) * height
+                           : (std::size_t(image->bytes_per_line) * height + 3) / 4);
+  image->data = reinterpret_cast<char*>(w->scratch.data());
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* src = pixels.Row(area.top + y) + area.left;
+    if (direct) {
+      std::uint32_t* dst = w->scratch.data() + std::size_t(y) * width;
+      for (int x = 0; x < width; ++x) dst[x] = c.packer.Pack(src[x]);
+    } else {
+      for (int x = 0; x < width; ++x) XPutPixel(image, x, y, c.packer.Pack(src[x]));
+    }
+  }
+  XPutImage(c.display, w->xid, w->gc, image, 0, 0, area.left, area.top, unsigned(width), unsigned(height));
+  image->data = nullptr;  // ours, not Xlib's to free
+  XDestroyImage(image);
+  XFlush(c.display);
+}
+
+Point X11Backend::ClientToScreen(NativeWindow* w, Point client) {
+  if (!w || !Live(*w->conn)) return client;
+  X11Connection& c = *w->conn;
+  int x = client.x, y = client.y;
+  Window child = 0;
+  if (!XTranslateCoordinates(c.display, w->xid, c.root, client.x, client.y, &x, &y, &child)) return client;
+  return {x, y};
+}
+
+// ---- Input --------------------------------------------------------------------------------
+
+void X11Backend::SetMouseCapture(NativeWindow* w, bool captured) {
+  if (!w || !Live(*w->conn)) return;
+  X11Connection& c = *w->conn;
+  if (!captured) {
+    if (w->grabbed) XUngrabPointer(c.display, CurrentTime);
+    w->grabbed = false;
+    XFlush(c.display);
+    return;
+  }
+  // Only while a button is held: a grab without one would take clicks meant for others.
+  if (w->grabbed || (MouseButtons() & (ssLeft | ssRight | ssMiddle)) == 0) return;
+  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  w->grabbed = XGrabPointer(c.display, w->xid, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime) == GrabSuccess;
+  XFlush(c.display);
+}
+
+void X11Backend::Impl::DeactivatePopups() {
+  std::vector<std::pair<std::shared_ptr<X11Connection>, Window>> popups;
+  for (const auto& c : connections)
+    for (NativeWindow* w : c->windows)
+      if (w->kind == WindowKind::Popup && w->visible) popups.emplace_back(c, w->xid);
+  for (auto& [c, xid] : popups)
+    if (NativeWindow* w = Live(*c) ? FindWindow(*c, xid) : nullptr) w->events->OnDeactivate();
+}
+
+void X11Backend::Impl::DispatchKey(X11Connection& c, XEvent& ev) {
+  XKeyEvent& k = ev.xkey;
+  const bool down = ev.type == KeyPress;
+  if (!down && XEventsQueued(c.display, QueuedAlready) > 0) {
+    // Auto-repeat arrives as a release immediately followed by a press of the same key.
+    XEvent next;
+    XPeekEvent(c.display, &next);
+    if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time) return;
+  }
+  // Popups do not take the focus; the keys reach the window that has it, and go to the
+  // open menu on top, as they would to the window with the keyboard.
+  NativeWindow* target = nullptr;
+  for (NativeWindow* w : c.windows)
+    if (w->kind == WindowKind::Popup && w->visible && (!target || w->shownOrder > target->shownOrder)) target = w;
+  if (!target) target = FindWindow(c, k.window);
+  if (!target) return;
+  const Window xid = target->xid;
+
+  KeySym keysym = NoSymbol;
+  char buffer[32];
+  XLookupString(&k, buffer, sizeof buffer, &keysym, nullptr);
+  KeyInput input;
+  input.down = down;
+  input.key = KeyFromKeysym(keysym);
+  input.shift = ShiftFromXState(k.state);
+  target->events->OnKey(input);
+  if (!down || (k.state & (ControlMask | Mod1Mask))) return;
+  const char32_t cp = CharFromKeysym(keysym);
+  if (cp == 0) return;
+  if (NativeWindow* again = Live(c) ? FindWindow(c, xid) : nullptr) again->events->OnChar(cp);
+}
+
+void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
+  switch (ev.type) {
+    case SelectionRequest:
+      AnswerSelectionRequest(c, ev.xselectionrequest);
+      return;
+    case SelectionClear:
+      if (ev.xselectionclear.selection == c.atoms.clipboard && selectionOwner &&
+          selectionOwner->xid == ev.xselectionclear.window)
+        selectionOwner = nullptr;
+      return;
+    default:
+      break;
+  }
+  NativeWindow* w = FindWindow(c, ev.xany.window);
+  if (!w) return;
+  switch (ev.type) {
+    case Expose:
+      w->exposed = w->exposed.Union(Rect::XYWH(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
+      break;
+    case ConfigureNotify: {
+      const int width = ev.xconfigure.width, height = ev.xconfigure.height;
+      if (width != w->bounds.Width() || height != w->bounds.Height()) {
+        w->bounds = Rect::XYWH(w->bounds.left, w->bounds.top, width, height);
+        w->events->OnResized(width, height);
+      }
+      break;
+    }
+    case ClientMessage:
+      if (ev.xclient.message_type == c.atoms.wmProtocols &&
+          Atom(ev.xclient.data.l[0]) == c.atoms.wmDeleteWindow)
+        w->events->OnCloseRequest();
+      break;
+    case ButtonPress:
+    case ButtonRelease: {
+      const XButtonEvent& b = ev.xbutton;
+      if (!b.send_event) c.lastTime = b.time;
+      if (b.button == Button4 || b.button == Button5) {
+        if (ev.type != ButtonPress) break;
+        MouseInput input;
+        input.action = MouseAction::Wheel;
+        input.button = MouseButton::Middle;
+        input.pos = {b.x, b.y};
+        input.shift = ShiftFromXState(b.state);
+        input.wheelDelta = b.button == Button4 ? kWheelNotch : -kWheelNotch;
+        w->events->OnMouse(input);
+        break;
+      }
+      const ShiftState bit = ButtonBit(b.button);
+      if (!bit) break;  // horizontal wheel and extra buttons
+      lastInput = w;
+      MouseInput input;
+      input.button = ButtonOf(b.button);
+      input.pos = {b.x, b.y};
+      if (ev.type == ButtonPress) {
+        // The keyboard follows the click into the editor; menus never take the focus.
+        if (w->kind != WindowKind::Popup) XSetInputFocus(c.display, w->xid, RevertToParent, CurrentTime);
+        input.action = c.clicks.Press(w->xid, int(b.button), b.time, b.x, b.y) ? MouseAction::DoubleClick
+                                                                                : MouseAction::Down;
+        input.shift = ShiftFromXState(b.state) | bit;
+      } else {
+        input.action = MouseAction::Up;
+        input.shift = ShiftFromXState(b.state) & ~bit;
+        if (w->grabbed && (input.shift & (ssLeft | ssRight | ssMiddle)) == 0) {
+          XUngrabPointer(c.display, CurrentTime);
+          w->grabbed = false;
+        }
+      }
+      w->events->OnMouse(input);
+      break;
+    }
+    case MotionNotify: {
+      if (XEventsQueued(c.display, QueuedAlready) > 0) {
+        // Only the latest position of a run of moves matters.
+        XEvent next;
+        XPeekEvent(c.display, &next);
+        if (next.type == MotionNotify && next.xmotion.window == ev.xmotion.window &&
+            next.xmotion.state == ev.xmotion.state)
+          break;
+      }
+      MouseInput input;
+      input.action = MouseAction::Move;
+      input.pos = {ev.xmotion.x, ev.xmotion.y};
+      input.shift = ShiftFromXState(ev.xmotion.state);
+      w->events->OnMouse(input);
+      break;
+    }
+    case LeaveNotify:
+      if (ev.xcrossing.mode == NotifyNormal && ev.xcrossing.detail != NotifyInferior) {
+        MouseInput input;
+        input.action = MouseAction::Leave;
+        w->events->OnMouse(input);
+      }
+      break;
+    case KeyPress:
+    case KeyRelease:
+      if (!ev.xkey.send_event) c.lastTime = ev.xkey.time;
+      lastInput = w;
+      DispatchKey(c, ev);
+      break;
+    case FocusOut: {
+      if (w->kind == WindowKind::Popup || ev.xfocus.detail == NotifyInferior || ev.xfocus.mode == NotifyGrab ||
+          ev.xfocus.mode == NotifyUngrab)
+        break;
+      // Another application took the keyboard: our menus close. Focus moving between our
+      // own windows is no reason.
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(c.display, &focus, &revert);
+      if (!IsOurs(focus)) DeactivatePopups();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void X11Backend::ProcessEvents() {
+  Impl& impl = *impl_;
+  wakeAt_ = 0;
+  ++impl.dispatching;
+  App::DispatchScope scope;
+  const auto connections = impl.connections;
+  for (const auto& conn : connections) {
+    if (!Live(*conn)) continue;
+    // Only what is queued now; what handlers cause waits for the next pump.
+    int count = XEventsQueued(conn->display, QueuedAfterFlush);
+    while (count-- > 0 && Live(*conn)) {
+      XEvent ev;
+      XNextEvent(conn->display, &ev);
+      impl.Dispatch(*conn, ev);
+    }
+  }
+  // One expose per window per pump; the toolkit paints it with everything else.
+  for (const auto& conn : connections) {
+    std::vector<Window> exposed;
+    for (NativeWindow* w : conn->windows)
+      if (!w->exposed.Empty()) exposed.push_back(w->xid);
+    for (Window xid : exposed) {
+      NativeWindow* w = Live(*conn) ? FindWindow(*conn, xid) : nullptr;
+      if (!w) continue;
+      const Rect area = w->exposed;
+      w->exposed = {};
+      w->events->OnExpose(area);
+    }
+  }
+  --impl.dispatching;
+  impl.DropClosedConnections();
+}
+
+// ---- Clipboard ----------------------------------------------------------------------------
+
+void X11Backend::Impl::AnswerSelectionRequest(X11Connection& c, const XSelectionRequestEvent& req) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = req.display;
+  reply.requestor = req.requestor;
+  reply.selection = req.selection;
+  reply.target = req.target;
+  reply.time = req.time;
+  reply.property = None;
+  const Atom property = req.property != None ? req.property : req.target;  // obsolete clients
+  const bool ours = req.selection == c.atoms.clipboard && selectionOwner && selectionOwner->xid == req.owner;
+  // Larger texts would need the incremental protocol; an edit never holds that much.
+  const long limit = std::min<long>(kMaxClipboardBytes, XMaxRequestSize(c.display) * 4 - 256);
+  if (ours && long(clipboard.size()) <= limit) {
+    if (req.target == c.atoms.targets) {
+      Atom offered[] = {c.atoms.targets, c.atoms.utf8String, c.atoms.text, XA_STRING};
+      XChangeProperty(c.display, req.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), 4);
+      reply.property = property;
+    } else if (req.target == c.atoms.utf8String || req.target == c.atoms.text) {
+      XChangeProperty(c.display, req.requestor, property, c.atoms.utf8String, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(clipboard.data()), int(clipboard.size()));
+      reply.property = property;
+    } else if (req.target == XA_STRING) {
+      const std::string latin1 = Utf8ToLatin1(clipboard);
+      XChangeProperty(c.display, req.requestor, property, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
+      reply.property = property;
+    }
+  }
+  XEvent out;
+  out.xselection = reply;
+  XSendEvent(c.display, req.requestor, False, 0, &out);
+  XFlush(c.display);
+}
+
+std::string X11Backend::Impl::ReadForeignSelection(X11Connection& c, NativeWindow& requestor) {
+  Display* d = c.display;
+  XDeleteProperty(d, requestor.xid, c.atoms.transfer);
+  XConvertSelection(d, c.atoms.clipboard, c.atoms.utf8String, c.atoms.transfer, requestor.xid, c.lastTime);
+  XFlush(d);
+  // A short, bounded wait for the owner's answer; other events stay queued for the pump.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClipboardWaitMs);
+  XEvent ev;
+  for (;;) {
+    if (XCheckTypedWindowEvent(d, requestor.xid, SelectionNotify, &ev)) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    poll(&fd, 1, int(left.count()));
+  }
+  if (ev.xselection.property == None) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, requestor.xid, c.atoms.transfer, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
+                         &type, &format, &count, &after, &data) != Success)
+    return {};
+  std::string text;
+  if (data && format == 8) {
+    if (type == c.atoms.utf8String)
+      text.assign(reinterpret_cast<const char*>(data), count);
+    else if (type == XA_STRING)
+      text = Latin1ToUtf8(data, count);
+  }
+  if (data) XFree(data);
+  return text;
+}
+
+std::string X11Backend::ClipboardText() {
+  Impl& impl = *impl_;
+  X11Connection* c = impl.AnyConnection();
+  if (!c) return impl.clipboard;
+  const Window owner = XGetSelectionOwner(c->display, c->atoms.clipboard);
+  if (owner == None || impl.IsOurs(owner)) return impl.clipboard;
+  return impl.ReadForeignSelection(*c, *c->windows.front());
+}
+
+void X11Backend::SetClipboardText(const std::string& text) {
+  Impl& impl = *impl_;
+  impl.clipboard = text;
+  NativeWindow* w = impl.lastInput;
+  if (!w) {
+    X11Connection* c = impl.AnyConnection();
+    w = c ? c->windows.front() : nullptr;
+  }
+  impl.TakeSelection(w);
+}
+
+// ---- Clock, pointer, screen, module -------------------------------------------------------
+
+std::uint64_t X11Backend::NowMs() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void X11Backend::WakeAt(std::uint64_t ms) { wakeAt_ = wakeAt_ == 0 ? ms : std::min(wakeAt_, ms); }
+
+namespace {
+// The pointer's state through a connection of ours, or a short-lived one when none is open.
+template <typename F>
+void WithDisplay(X11Connection* c, F&& f) {
+  if (c) {
+    f(c->display, c->root);
+    return;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  f(d, DefaultRootWindow(d));
+  XCloseDisplay(d);
+}
+}  // namespace
+
+Point X11Backend::CursorPos() {
+  Point p;
+  WithDisplay(impl_->AnyConnection(), [&](Display* d, Window root) {
+    Window r = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(d, root, &r, &child, &rx, &ry, &wx, &wy, &mask)) p = {rx, ry};
+  });
+  return p;
+}
+
+ShiftState X11Backend::MouseButtons() {
+  ShiftState s = 0;
+  WithDisplay(impl_->AnyConnection(), [&](Display* d, Window root) {
+    Window r = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(d, root, &r, &child, &rx, &ry, &wx, &wy, &mask))
+      s = ShiftFromXState(mask) & (ssLeft | ssRight | ssMiddle);
+  });
+  return s;
+}
+
+Size X11Backend::ScreenSize() {
+  Size size{1024, 768};
+  WithDisplay(impl_->AnyConnection(), [&](Display* d, Window) {
+    size = {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+  });
+  return size;
+}
+
+std::string X11Backend::ModulePath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ModuleAnchor), &info) && info.dli_fname) return info.dli_fname;
+  return {};
+}
+
+// ---- For loops of our own -----------------------------------------------------------------
+
+std::vector<int> X11Backend::ConnectionFds() const {
+  std::vector<int> fds;
+  for (const auto& c : impl_->connections)
+    if (Live(*c)) fds.push_back(ConnectionNumber(c->display));
+  return fds;
+}
+
+bool X11Backend::HasQueuedEvents() const {
+  for (const auto& c : impl_->connections)
+    if (Live(*c) && XEventsQueued(c->display, QueuedAlready) > 0) return true;
+  return false;
+}
+
+std::size_t X11Backend::ConnectionCount() const {
+  std::size_t n = 0;
+  for (const auto& c : impl_->connections) n += Live(*c) ? 1 : 0;
+  return n;
+}
+
+unsigned long X11Backend::WindowId(const NativeWindow* window) { return window ? window->xid : 0; }
+
+std::unique_ptr<Backend> CreateNativeBackend() { return std::make_unique<X11Backend>(); }
+
+void WaitForNativeEvents(Backend& backend, int maxMs) {
+  auto* x11 = dynamic_cast<X11Backend*>(&backend);
+  if (!x11) return;
+  if (x11->HasQueuedEvents()) return;
+  int timeout = std::max(0, maxMs);
+  if (const std::uint64_t wake = x11->WakeTime()) {
+    const std::uint64_t now = x11->NowMs();
+    timeout = wake <= now ? 0 : int(std::min<std::uint64_t>(std::uint64_t(timeout), wake - now));
+  }
+  std::vector<pollfd> fds;
+  for (int fd : x11->ConnectionFds()) fds.push_back({fd, POLLIN, 0});
+  poll(fds.data(), fds.size(), timeout);
+}
+
+}  // namespace gui
