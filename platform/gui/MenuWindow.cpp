@@ -230,8 +230,9 @@ void MenuWindow::Paint(Canvas& canvas) {
         canvas.Line(cx - 2, cy + t + 1, cx + 3, cy + t - 4, text);
       }
     }
-    canvas.DrawTextInRect(ItemFont(item), text,
-                          {r.left + kCheckColumn + kTextPad, r.top, r.right - kArrowColumn, r.bottom},
+    // Layout reserves the arrow column only when the level has submenus.
+    const int textRight = r.right - (item.IsSubmenu() ? kArrowColumn : kTextPad);
+    canvas.DrawTextInRect(ItemFont(item), text, {r.left + kCheckColumn + kTextPad, r.top, textRight, r.bottom},
                           item.caption, HAlign::Left, VAlign::Center);
     if (item.IsSubmenu()) {
       const int ax = r.right - kArrowColumn / 2 - 2, ay = r.top + r.Height() / 2;
