@@ -496,7 +496,7 @@ std::string Win32Backend::ClipboardText() {
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
       // Bounded by the block's size even if the text lacks its terminator.
-      const std::size_t capacity = std::min(GlobalSize(data) / sizeof(wchar_t), kMaxClipboardChars);
+      const std::size_t capacity = std::min<std::size_t>(GlobalSize(data) / sizeof(wchar_t), kMaxClipboardChars);
       std::size_t n = 0;
       while (n < capacity && chars[n]) ++n;
       text = Narrow(chars, n);
