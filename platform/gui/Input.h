@@ -39,10 +39,22 @@ enum class Key : int {
   Delete = 46,
   F1 = 112,
   F10 = 121,
+  OemComma = 188,
+  OemMinus = 189,
+  OemPeriod = 190,
 };
 
+// The key that types an ASCII character on a plain keyboard: letters, digits and space are
+// their own codes; punctuation has codes of its own (so "." is never taken for Delete).
 constexpr Key LetterKey(char c) {
-  return static_cast<Key>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+  if (c >= 'a' && c <= 'z') return static_cast<Key>(c - 'a' + 'A');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return static_cast<Key>(c);
+  switch (c) {
+    case ',': return Key::OemComma;
+    case '-': return Key::OemMinus;
+    case '.': return Key::OemPeriod;
+    default: return Key::None;
+  }
 }
 
 }  // namespace gui

@@ -39,6 +39,15 @@ TEST_F(EditTest, TypingBackspaceAndSelectionReplace) {
   EXPECT_EQ(changes, 7);
 }
 
+TEST_F(EditTest, TypedPunctuationIsTextNotEditingKeys) {
+  // "." and "-" share their character codes with Delete and Insert.
+  ui.Type("a.b-c");
+  EXPECT_EQ(txt->Text(), "a.b-c");
+  ui.Key(Key::Home);
+  ui.Type(".");
+  EXPECT_EQ(txt->Text(), ".a.b-c");
+}
+
 TEST_F(EditTest, MaxLengthCountsCharactersAndNeverCutsOne) {
   txt->SetMaxLength(3);
   ui.Type("a\xC3\xA9\xE2\x88\x92z");
