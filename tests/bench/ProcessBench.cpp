@@ -10,6 +10,7 @@
 #include "core/zrPlugin.h"
 #include "platform/vst/VstAbi.h"
 #include "support/TempDataDir.h"
+#include "support/VstEventList.h"
 
 namespace {
 
@@ -37,40 +38,23 @@ vst::VstIntPtr HostCallback(vst::AEffect*, int32_t opcode, int32_t, vst::VstIntP
 }
 
 // Note-ons and note-offs of the natural notes in pairs, so that held notes do not grow.
-class EventBlock {
- public:
-  explicit EventBlock(int count) : midi_(static_cast<size_t>(count)), storage_(offsetof(vst::VstEvents, events) + sizeof(vst::VstEvent*) * (count + 2)) {
-    static const int kNaturals[] = {60, 62, 64, 65, 67, 69, 71, 72};
-    auto* slots = Slots();
-    for (int i = 0; i < count; ++i) {
-      vst::VstMidiEvent& e = midi_[static_cast<size_t>(i)];
-      std::memset(&e, 0, sizeof e);
-      e.type = vst::kVstMidiType;
-      e.byteSize = sizeof e;
-      e.deltaFrames = i * kFrames / (count + 1);
-      const bool on = (i / 2) % 2 == 0;
-      e.midiData[0] = static_cast<char>(on ? 0x90 : 0x80);
-      e.midiData[1] = static_cast<char>(kNaturals[(i / 4 * 2 + i % 2) % 8]);
-      e.midiData[2] = static_cast<char>(on ? 100 : 0);
-      slots[i] = reinterpret_cast<vst::VstEvent*>(&e);
-    }
-    List()->numEvents = count;
+std::vector<testing_support::MidiOut> NotePairs(int count) {
+  static const int kNaturals[] = {60, 62, 64, 65, 67, 69, 71, 72};
+  std::vector<testing_support::MidiOut> events;
+  for (int i = 0; i < count; ++i) {
+    const bool on = (i / 2) % 2 == 0;
+    events.push_back({on ? 0x90 : 0x80, kNaturals[(i / 4 * 2 + i % 2) % 8], on ? 100 : 0,
+                      i * kFrames / (count + 1)});
   }
-  vst::VstEvents* List() { return reinterpret_cast<vst::VstEvents*>(storage_.data()); }
-  vst::VstEvent** Slots() { return reinterpret_cast<vst::VstEvent**>(storage_.data() + offsetof(vst::VstEvents, events)); }
-  int Count() const { return static_cast<int>(midi_.size()); }
-
- private:
-  std::vector<vst::VstMidiEvent> midi_;
-  std::vector<unsigned char> storage_;
-};
+  return events;
+}
 
 void PluginBlock(benchmark::State& state) {
   auto* plugin = new TVSTPlugin();
   plugin->Create();
   plugin->ConnectHost(&HostCallback);
   vst::AEffect* effect = plugin->Effect();
-  EventBlock events(static_cast<int>(state.range(0)));
+  testing_support::VstEventList events(NotePairs(static_cast<int>(state.range(0))));
   std::vector<float> left(kFrames), right(kFrames);
   float* outputs[2] = {left.data(), right.data()};
   for (auto _ : state) {
@@ -84,7 +68,7 @@ void PluginBlock(benchmark::State& state) {
 // The least a MIDI plug-in must do: copy the block's events into its output and hand them
 // to the host in one call, and clear the two outputs.
 void CopyOnlyBlock(benchmark::State& state) {
-  EventBlock events(static_cast<int>(state.range(0)));
+  testing_support::VstEventList events(NotePairs(static_cast<int>(state.range(0))));
   std::vector<vst::VstMidiEvent> copies(1024);
   std::vector<unsigned char> storage(offsetof(vst::VstEvents, events) + sizeof(vst::VstEvent*) * 1024);
   auto* out = reinterpret_cast<vst::VstEvents*>(storage.data());
@@ -93,7 +77,7 @@ void CopyOnlyBlock(benchmark::State& state) {
   vst::AEffect dummy{};
   for (auto _ : state) {
     const int count = events.Count();
-    vst::VstEvent** in = events.Slots();
+    vst::VstEvent* const* in = events.Slots();
     for (int i = 0; i < count; ++i) {
       std::memcpy(&copies[static_cast<size_t>(i)], in[i], sizeof(vst::VstMidiEvent));
       outSlots[i] = reinterpret_cast<vst::VstEvent*>(&copies[static_cast<size_t>(i)]);

@@ -1,5 +1,7 @@
 #include "support/PluginHarness.h"
 
+#include "support/VstEventList.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -73,23 +75,8 @@ vst::VstIntPtr PluginHarness::Dispatch(int32_t opcode, int32_t index, vst::VstIn
 std::vector<MidiOut> PluginHarness::Block(const std::vector<MidiOut>& events, int frames) {
   received.clear();
   if (!events.empty()) {
-    std::vector<vst::VstMidiEvent> midi(events.size());
-    std::vector<unsigned char> storage(offsetof(vst::VstEvents, events) +
-                                       sizeof(vst::VstEvent*) * events.size());
-    auto* list = reinterpret_cast<vst::VstEvents*>(storage.data());
-    list->numEvents = static_cast<int32_t>(events.size());
-    auto** slots = reinterpret_cast<vst::VstEvent**>(storage.data() + offsetof(vst::VstEvents, events));
-    for (size_t i = 0; i < events.size(); ++i) {
-      std::memset(&midi[i], 0, sizeof midi[i]);
-      midi[i].type = vst::kVstMidiType;
-      midi[i].byteSize = sizeof(vst::VstMidiEvent);
-      midi[i].deltaFrames = events[i].delta;
-      midi[i].midiData[0] = static_cast<char>(events[i].status);
-      midi[i].midiData[1] = static_cast<char>(events[i].data1);
-      midi[i].midiData[2] = static_cast<char>(events[i].data2);
-      slots[i] = reinterpret_cast<vst::VstEvent*>(&midi[i]);
-    }
-    Dispatch(vst::effProcessEvents, 0, 0, list);
+    VstEventList list(events);
+    Dispatch(vst::effProcessEvents, 0, 0, list.List());
   }
   left.assign(static_cast<size_t>(frames), 1.0f);
   right.assign(static_cast<size_t>(frames), 1.0f);

@@ -11,9 +11,10 @@ configure_and_build() { # name, extra cmake arguments...
 
 start_wine() {
   export WINEDEBUG=-all WINEPREFIX="$builds/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
-  unset DISPLAY
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1
   wine wineboot -i </dev/null >/dev/null 2>&1 || true
+  # Without a window manager each closing top-level window would stall for seconds.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
 }
 stop_wine() { wineserver -k >/dev/null 2>&1 || true; }

@@ -6,6 +6,10 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$root/tools/scripts/deps.sh"
+# The window tests (X11, and Win32 through Wine) need a display: a private Xvfb for the run.
+if [ -z "${MODARA_UNDER_XVFB:-}" ]; then
+  MODARA_UNDER_XVFB=1 exec bash "$root/tools/scripts/with-xvfb.sh" bash "$0" "$@"
+fi
 
 passed=0; failed=0
 run_ctest() { # build name
@@ -33,6 +37,12 @@ echo "== native =="
 configure_and_build native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_ctest native || status=1
 check_binaries native
+echo "-- gallery, one PNG per skin, in build/native/gallery --"
+if "$builds/native/tools/gallery/modara-gallery" --png-all "$builds/native/gallery"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); status=1
+fi
 
 echo "== checked (address, undefined) =="
 configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF

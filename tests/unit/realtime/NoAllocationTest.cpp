@@ -8,6 +8,7 @@
 
 #include "support/PluginHarness.h"
 #include "support/TempDataDir.h"
+#include "support/VstEventList.h"
 #include "core/zrPlugin.h"
 
 namespace {
@@ -33,30 +34,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace testing_support {
 namespace {
-
-// Everything the processing thread does in one host block, prepared before counting.
-struct PreparedBlock {
-  std::vector<vst::VstMidiEvent> midi;
-  std::vector<unsigned char> storage;
-  vst::VstEvents* list = nullptr;
-
-  explicit PreparedBlock(const std::vector<MidiOut>& events)
-      : midi(events.size()), storage(offsetof(vst::VstEvents, events) + sizeof(vst::VstEvent*) * (events.size() + 2)) {
-    list = reinterpret_cast<vst::VstEvents*>(storage.data());
-    list->numEvents = static_cast<int32_t>(events.size());
-    auto** slots = reinterpret_cast<vst::VstEvent**>(storage.data() + offsetof(vst::VstEvents, events));
-    for (size_t i = 0; i < events.size(); ++i) {
-      midi[i] = vst::VstMidiEvent{};
-      midi[i].type = vst::kVstMidiType;
-      midi[i].byteSize = sizeof(vst::VstMidiEvent);
-      midi[i].deltaFrames = events[i].delta;
-      midi[i].midiData[0] = static_cast<char>(events[i].status);
-      midi[i].midiData[1] = static_cast<char>(events[i].data1);
-      midi[i].midiData[2] = static_cast<char>(events[i].data2);
-      slots[i] = reinterpret_cast<vst::VstEvent*>(&midi[i]);
-    }
-  }
-};
 
 // A host whose callback itself allocates nothing.
 vst::VstTimeInfo timeInfo{};
@@ -88,8 +65,8 @@ TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
   for (int channel = 0; channel < 16; ++channel) {
     for (int note = 0; note < 128; note += 3) busy.push_back({0x90 | channel, note, 100, note % 64});
   }
-  const PreparedBlock notes(busy);
-  const PreparedBlock mixed({{0x90, 60, 100, 0}, {0x90, 60, 90, 4}, {0x80, 60, 0, 9}, {0xB0, 7, 100, 1},
+  VstEventList notes(busy);
+  VstEventList mixed({{0x90, 60, 100, 0}, {0x90, 60, 90, 4}, {0x80, 60, 0, 9}, {0xB0, 7, 100, 1},
                              {0xA0, 61, 3, 2}, {0xC0, 5, 0, 3}, {0xD0, 9, 0, 3}, {0xE0, 0, 64, 5},
                              {0xF8, 0, 0, 6}, {0x90, 61, 100, 7}});
   std::vector<float> left(512), right(512);
@@ -99,7 +76,7 @@ TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
   for (int round = 0; round < 20; ++round) {
     hostPlaying = round % 5 != 4;  // a stop every fifth block releases everything
     plugin->SendNoteOn(64, 80);    // previews are queued beforehand, as the editor would
-    effect->dispatcher(effect, vst::effProcessEvents, 0, 0, round % 2 ? notes.list : mixed.list, 0.0f);
+    effect->dispatcher(effect, vst::effProcessEvents, 0, 0, round % 2 ? notes.List() : mixed.List(), 0.0f);
     effect->processReplacing(effect, nullptr, outputs, 512);
     plugin->SendNoteOff(64, 0);
   }

@@ -11,6 +11,7 @@
 
 #include "support/PluginHarness.h"
 #include "support/TempDataDir.h"
+#include "support/VstEventList.h"
 #include "unit/core/FakeEditor.h"
 #include "unit/core/ModaraFixture.h"
 
@@ -27,21 +28,12 @@ TEST(ThreadStressTest, ProcessingAndEditingRunTogether) {
 
   // Prepared outside the processing loop; the harness's Block() allocates, so the
   // processing thread drives the effect directly.
-  std::vector<vst::VstMidiEvent> midi(64);
-  std::vector<unsigned char> storage(offsetof(vst::VstEvents, events) + sizeof(vst::VstEvent*) * 66);
-  auto* list = reinterpret_cast<vst::VstEvents*>(storage.data());
-  auto** slots = reinterpret_cast<vst::VstEvent**>(storage.data() + offsetof(vst::VstEvents, events));
-  list->numEvents = 64;
+  std::vector<MidiOut> events;
   for (int i = 0; i < 64; ++i) {
-    vst::VstMidiEvent& e = midi[static_cast<size_t>(i)];
-    e = vst::VstMidiEvent{};
-    e.type = vst::kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = static_cast<char>((i % 3 == 2 ? 0x80 : 0x90) | (i % 4));
-    e.midiData[1] = static_cast<char>(48 + (i * 7) % 36);
-    e.midiData[2] = static_cast<char>(i % 3 == 2 ? 0 : 100);
-    slots[i] = reinterpret_cast<vst::VstEvent*>(&e);
+    const bool off = i % 3 == 2;
+    events.push_back({(off ? 0x80 : 0x90) | (i % 4), 48 + (i * 7) % 36, off ? 0 : 100, 0});
   }
+  VstEventList list(events);
 
   std::atomic<bool> stop{false};
   std::atomic<int> blocks{0};
@@ -52,7 +44,7 @@ TEST(ThreadStressTest, ProcessingAndEditingRunTogether) {
     while (!stop.load()) {
       host.playing = block++ % 7 != 0;
       host.received.clear();
-      effect->dispatcher(effect, vst::effProcessEvents, 0, 0, list, 0.0f);
+      effect->dispatcher(effect, vst::effProcessEvents, 0, 0, list.List(), 0.0f);
       effect->processReplacing(effect, nullptr, outputs, 128);
       blocks.fetch_add(1);
     }
