@@ -75,9 +75,9 @@ TEST_P(MessageDlgCombination, ShowsItsButtonsAndAnswersEnterEscapeAndClicks) {
     ASSERT_NE(dlg, nullptr);
     gui::Control* button = dlg->FindByCaption(caption);
     ASSERT_NE(button, nullptr) << caption;
-    ui.Click(*button);
-    ASSERT_TRUE(result.has_value()) << caption;
-    EXPECT_EQ(static_cast<gui::Button*>(button)->GetModalResult(), *result);
+    const ModalResult expected = static_cast<gui::Button*>(button)->GetModalResult();
+    ui.Click(*button);  // the dialog is gone after this
+    EXPECT_EQ(result, expected) << caption;
   }
 }
 
