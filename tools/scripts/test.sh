@@ -38,6 +38,7 @@ configure_and_build native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_ctest native || status=1
 check_binaries native
 echo "-- gallery, one PNG per skin, in build/native/gallery --"
+mkdir -p "$builds/native/gallery"
 if "$builds/native/tools/gallery/modara-gallery" --png-all "$builds/native/gallery"; then
   passed=$((passed + 1))
 else
