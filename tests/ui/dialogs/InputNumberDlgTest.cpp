@@ -123,6 +123,16 @@ TEST_F(InputNumberDlgTest, OutOfRangeComesBackAfter250msWithTheTypedText) {
   EXPECT_EQ(ui.TopModal(), nullptr);
 }
 
+TEST_F(InputNumberDlgTest, ClickingOkLeavesTheFieldWhichPullsTheNumberIntoRange) {
+  TfrmInputDlgNumeric* dlg = Ask(64, 0, 127);
+  ASSERT_NE(dlg, nullptr);
+  ui.Type("200");
+  ui.Click(*dlg->btnOK);  // the focus moves to the button first
+  EXPECT_EQ(answer, std::make_pair(true, 127.0));
+  ui.Advance(1000);
+  EXPECT_EQ(ui.TopModal(), nullptr);
+}
+
 TEST_F(InputNumberDlgTest, CancelAfterARejectedNumberReportsThatNumberAsNotAccepted) {
   ASSERT_NE(Ask(64, 0, 127), nullptr);
   ui.Type("300");
