@@ -20,7 +20,8 @@ class ListBox : public Control {
   void SetItemIndex(int index);
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int h) { itemHeight_ = h > 0 ? h : 1; Invalidate(); }
-  // Columns > 0: items flow top to bottom, then into the next column of this width.
+  // The number of columns shown side by side, each an equal share of the inner width;
+  // items flow top to bottom, then into the next column. 0 is a single plain list.
   void SetColumns(int columns) { columns_ = columns < 0 ? 0 : columns; Invalidate(); }
   int Columns() const { return columns_; }
   int TopIndex() const { return topIndex_; }

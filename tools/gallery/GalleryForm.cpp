@@ -37,6 +37,8 @@ GalleryForm::GalleryForm(const std::vector<Section>& sections) : gui::Form(gui::
     title->SetCaption(s.title);
     title->SetBounds(kPad, 4, title->Width(), title->Height());
     auto* area = new gui::Control(box);
+    // Opaque, so that panels in the area fill their corners with the box's colour.
+    area->SetColor(gui::GetStyleColor(gui::scPanel));
     area->SetBounds(kPad, kTitleHeight + kPad, s.width, s.height);
     s.build(*this, *area);
     columnWidth = std::max(columnWidth, box->Width());
@@ -50,11 +52,6 @@ GalleryForm::GalleryForm(const std::vector<Section>& sections) : gui::Form(gui::
   status_ = status;
   SetBounds(0, 0, right + kMargin, bottom + kStatusHeight + kMargin);
   LoadedAll();
-}
-
-gui::PopupMenu& GalleryForm::NewMenu(gui::Control* owner) {
-  menus_.push_back(std::make_unique<gui::PopupMenu>(owner ? owner : this));
-  return *menus_.back();
 }
 
 void GalleryForm::SetShowcaseMenu(gui::PopupMenu& menu, gui::Control& anchor) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Form.h"
@@ -28,12 +29,30 @@ class GalleryForm : public gui::Form {
   // Lays the sections out in columns, top to bottom.
   explicit GalleryForm(const std::vector<Section>& sections);
 
-  // A menu that lives as long as the form.
-  gui::PopupMenu& NewMenu(gui::Control* owner);
+  // A menu that lives as long as the form; M may be a derived menu class.
+  template <class M = gui::PopupMenu>
+  M& NewMenu(gui::Control* owner) {
+    auto menu = std::make_unique<M>(owner ? owner : this);
+    M& kept = *menu;
+    menus_.push_back(std::move(menu));
+    return kept;
+  }
   // The menu shown open in screenshots (the first one a section marked), or null.
   gui::PopupMenu* ShowcaseMenu() const { return showcase_; }
   void SetShowcaseMenu(gui::PopupMenu& menu, gui::Control& anchor);
   gui::Control* ShowcaseAnchor() const { return showcaseAnchor_; }
+
+  // Further menus that get a picture of their own: `anchor` is clicked to open the menu and
+  // the submenu with caption `submenu` (the first one when empty) is opened too.
+  struct MenuShot {
+    std::string name;
+    gui::Control* anchor;
+    std::string submenu;
+  };
+  void AddMenuShot(const std::string& name, gui::Control& anchor, const std::string& submenu = "") {
+    menuShots_.push_back({name, &anchor, submenu});
+  }
+  const std::vector<MenuShot>& MenuShots() const { return menuShots_; }
 
   // What the status line at the bottom says (handlers report what they did).
   void Report(const std::string& text);
@@ -42,6 +61,7 @@ class GalleryForm : public gui::Form {
   std::vector<std::unique_ptr<gui::PopupMenu>> menus_;
   gui::PopupMenu* showcase_ = nullptr;
   gui::Control* showcaseAnchor_ = nullptr;
+  std::vector<MenuShot> menuShots_;
   gui::Control* status_ = nullptr;
 };
 

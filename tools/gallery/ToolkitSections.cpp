@@ -235,7 +235,8 @@ std::vector<Section> ToolkitSections() {
 
 std::vector<Section> AllSections() {
   std::vector<Section> all = ToolkitSections();
-  // The maker's controls and dialogs join here: all.insert(all.end(), ...);
+  const std::vector<Section> maker = MakerSections();
+  all.insert(all.end(), maker.begin(), maker.end());
   return all;
 }
 

@@ -3,6 +3,8 @@
 //   modara-gallery [--skin 0..4|none]                 a real window until it is closed
 //   modara-gallery [--skin S] --png FILE              rendered without any display
 //   modara-gallery --png-all DIR                      one PNG per skin (gallery-carbon.png, ...)
+//                                                     and per further menu and dialog and skin
+//                                                     (menu-main-carbon.png, dialog-warning-carbon.png, ...)
 //   modara-gallery [--skin S] --seconds N [--screenshot FILE]
 //                                                     a real window for N seconds, optionally
 //                                                     read back from the screen at the end
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/App.h"
 #include "platform/gui/HostWindow.h"
@@ -34,43 +37,78 @@ int Usage() {
   return 2;
 }
 
-// The gallery with its showcase menu open, as one picture: the menu's window is drawn
-// where it would appear over the form.
-Image RenderWithMenu(HeadlessSession& ui, gallery::GalleryForm& form) {
-  if (PopupMenu* menu = form.ShowcaseMenu()) {
-    Control* anchor = form.ShowcaseAnchor();
+// A window's picture and its screen place.
+struct Layer {
+  Image image;
+  Point at;
+};
+
+// The form with windows drawn over it at their places. The picture grows, on the skin's
+// window colour, to take in windows that reach past the form.
+Image Compose(Form& form, const std::vector<Layer>& layers) {
+  const Point origin = form.ScreenOrigin();
+  Rect all = Rect::XYWH(0, 0, form.Width(), form.Height());
+  for (const Layer& l : layers)
+    all = all.Union(Rect::XYWH(l.at.x - origin.x, l.at.y - origin.y, l.image.Width(), l.image.Height()));
+  Image image(all.right - all.left, all.bottom - all.top, GetStyleColor(scWindow));
+  Canvas canvas(image);
+  canvas.DrawBitmap(form.Render(), -all.left, -all.top);
+  for (const Layer& l : layers) canvas.DrawBitmap(l.image, l.at.x - origin.x - all.left, l.at.y - origin.y - all.top);
+  return image;
+}
+
+// The gallery with a menu open, as one picture: the menu's windows are drawn where they
+// would appear over the form. `submenu` names the submenu to open as well (the first
+// enabled one when empty), to show nesting and check marks.
+Image RenderWithMenu(HeadlessSession& ui, Form& form, Control* anchor, const std::string& submenu = "") {
+  if (anchor) {
     ui.Click(*anchor);
-    // Open the first submenu too, to show nesting and check marks.
     if (MenuWindow* window = ui.OpenMenu()) {
       for (const auto& item : window->Level().Items()) {
-        if (!item->IsSubmenu() || !item->visible) continue;
+        if (!item->IsSubmenu() || !item->Selectable()) continue;
+        if (!submenu.empty() && item->caption != submenu) continue;
         const Rect r = window->ItemRect(item.get());
         ui.MouseMove(*window, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         ui.Advance(1000);
         break;
       }
     }
-    (void)menu;
   }
-  Image image = form.Render();
+  std::vector<Layer> layers;
+  for (Form* popup : App::Get().OpenPopups()) layers.push_back({popup->Render(), popup->ScreenOrigin()});
+  return Compose(form, layers);
+}
+
+// Headless dialogs have no window frame: a plain title bar with the caption stands in for
+// the one the window system draws, so that the picture shows what the user reads there.
+constexpr int kTitleBarHeight = 24;
+constexpr Color kFrameColor = Hex(0x707070);
+constexpr Color kTitleBarColor = Hex(0xFFFFFF);
+
+// The dialog inside a stand-in frame, whose top-left is one pixel left of and a title bar
+// above the dialog's client area.
+Image FramedDialog(Form& dialog) {
+  Image image(dialog.Width() + 2, dialog.Height() + kTitleBarHeight + 2, kTitleBarColor);
   Canvas canvas(image);
-  const Point origin = form.ScreenOrigin();
-  for (Form* popup : App::Get().OpenPopups()) {
-    const Point at = popup->ScreenOrigin();
-    canvas.DrawBitmap(popup->Render(), at.x - origin.x, at.y - origin.y);
-  }
+  canvas.FrameRect(Rect::XYWH(0, 0, image.Width(), image.Height()), kFrameColor);
+  const Rect title = Rect::XYWH(9, 1, dialog.Width() - 16, kTitleBarHeight);
+  canvas.PushClip(title);
+  canvas.DrawTextInRect(Font{"Segoe UI", 12, false}, kBlack, title, dialog.Caption(), HAlign::Left, VAlign::Center);
+  canvas.PopClip();
+  canvas.DrawBitmap(dialog.Render(), 1, kTitleBarHeight + 1);
   return image;
 }
 
-bool WriteGalleryPng(int skin, const std::string& path) {
-  HeadlessSession ui;
+std::unique_ptr<gallery::GalleryForm> ShowGallery(HeadlessSession& ui, int skin) {
   SetActiveStyle(skin);
   auto form = std::make_unique<gallery::GalleryForm>(gallery::AllSections());
   form->SetHostParent(ui.HostWindow());
   form->Show();
   ui.Pump();
-  const Image image = RenderWithMenu(ui, *form);
-  form.reset();
+  return form;
+}
+
+bool Write(const Image& image, const std::string& path) {
   if (!WritePng(image, path)) {
     std::fprintf(stderr, "modara-gallery: cannot write %s\n", path.c_str());
     return false;
@@ -79,12 +117,69 @@ bool WriteGalleryPng(int skin, const std::string& path) {
   return true;
 }
 
-std::string SkinFileName(int skin) {
-  if (skin < 0 || skin >= kStyleCount) return "gallery-none.png";
+// The gallery with one dialog open over it.
+bool WriteDialogPng(int skin, const gallery::DialogDemo& demo, const std::string& path) {
+  HeadlessSession ui;
+  auto form = ShowGallery(ui, skin);
+  demo.open(*form);
+  ui.Pump();
+  Form* dialog = ui.TopModal();
+  if (!dialog) {
+    std::fprintf(stderr, "modara-gallery: the %s dialog did not open\n", demo.name.c_str());
+    return false;
+  }
+  const Point at = dialog->ScreenOrigin();
+  const Image image = Compose(*form, {{FramedDialog(*dialog), {at.x - 1, at.y - kTitleBarHeight - 1}}});
+  form.reset();  // closes the dialog without an answer
+  App::Get().FlushDeletes();
+  return Write(image, path);
+}
+
+bool WriteGalleryPng(int skin, const std::string& path) {
+  HeadlessSession ui;
+  auto form = ShowGallery(ui, skin);
+  const Image image = RenderWithMenu(ui, *form, form->ShowcaseAnchor());
+  form.reset();
+  return Write(image, path);
+}
+
+// One picture per further menu of the gallery: menu-<name>-<suffix>.png.
+bool WriteMenuPngs(int skin, const std::string& dir, const std::string& suffix) {
+  HeadlessSession ui;
+  auto form = ShowGallery(ui, skin);
+  bool ok = true;
+  for (const gallery::GalleryForm::MenuShot& shot : form->MenuShots()) {
+    const Image image = RenderWithMenu(ui, *form, shot.anchor, shot.submenu);
+    NotifyOutsideClick();
+    ui.Pump();
+    ok = Write(image, dir + "/menu-" + shot.name + "-" + suffix + ".png") && ok;
+  }
+  form.reset();
+  App::Get().FlushDeletes();
+  return ok;
+}
+
+// "carbon", "amakrits", ...; "none" for the plain look.
+std::string SkinSuffix(int skin) {
+  if (skin < 0 || skin >= kStyleCount) return "none";
   std::string name = StyleName(skin);
   name = name.substr(0, name.find(' '));
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return "gallery-" + name + ".png";
+  return name;
+}
+
+bool WriteAllPngs(const std::string& dir) {
+  bool ok = true;
+  const std::vector<gallery::DialogDemo> dialogs = gallery::DialogDemos();
+  for (int s = 0; s <= kStyleCount; ++s) {
+    const int skin = s < kStyleCount ? s : kNoStyle;
+    const std::string suffix = SkinSuffix(skin);
+    ok = WriteGalleryPng(skin, dir + "/gallery-" + suffix + ".png") && ok;
+    ok = WriteMenuPngs(skin, dir, suffix) && ok;
+    for (const gallery::DialogDemo& demo : dialogs)
+      ok = WriteDialogPng(skin, demo, dir + "/dialog-" + demo.name + "-" + suffix + ".png") && ok;
+  }
+  return ok;
 }
 
 int RunWindow(int skin, int seconds, const std::string& screenshot) {
@@ -162,12 +257,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!png.empty()) return WriteGalleryPng(skin, png) ? 0 : 1;
-  if (!pngAll.empty()) {
-    bool ok = true;
-    for (int s = 0; s < kStyleCount; ++s) ok = WriteGalleryPng(s, pngAll + "/" + SkinFileName(s)) && ok;
-    ok = WriteGalleryPng(kNoStyle, pngAll + "/" + SkinFileName(kNoStyle)) && ok;
-    return ok ? 0 : 1;
-  }
+  if (!pngAll.empty()) return WriteAllPngs(pngAll) ? 0 : 1;
   if (!screenshot.empty() && seconds == 0) seconds = 2;
   return RunWindow(skin, seconds, screenshot);
 }
