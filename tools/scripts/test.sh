@@ -84,6 +84,10 @@ if [ -x "$builds/native/tests/bench/modara-bench" ]; then
   echo "== benchmark =="
   "$builds/native/tests/bench/modara-bench" --benchmark_min_time=0.05 || status=1
 fi
+if [ -x "$builds/native/tests/bench/gui/modara_gui_bench" ]; then
+  echo "== benchmark: full editor repaint against a one-colour fill =="
+  "$builds/native/tests/bench/gui/modara_gui_bench" --benchmark_min_time=0.05 || status=1
+fi
 
 echo "tests: $passed passed, $failed failed"
 exit $status
