@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/Utf16.h"
+#include "platform/text/Utf8.h"
+
 namespace state {
 
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);
-
-// The same text with every ill-formed sequence replaced by U+FFFD.
-std::string SanitizeUtf8(std::string_view utf8);
+using text::kReplacementCharacter;
+using text::SanitizeUtf8;
+using text::Utf16ToUtf8;
+using text::Utf8ToUtf16;
 
 // Single-byte text in the Windows ANSI code page (1252) as UTF-8. The five bytes that the
 // code page leaves undefined map to the control characters of the same number, as Windows

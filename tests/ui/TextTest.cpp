@@ -59,11 +59,17 @@ TEST(Utf8, NeverCutsInsideACharacter) {
   EXPECT_EQ(Utf8Prefix(s, 2), "a\xE2\x88\x92");
   EXPECT_EQ(Utf8PrevBoundary(s, 4), 1u);
   EXPECT_EQ(Utf8NextBoundary(s, 1), 4u);
-  // Broken input decodes to replacement characters and always advances.
+  // Broken input decodes to replacement characters and always advances: a cut-off
+  // sequence is one replacement character, a stray continuation byte another.
   const std::string broken = "\xE2\x88";
   std::size_t pos = 0;
   EXPECT_EQ(Utf8Decode(broken, pos), char32_t(0xFFFD));
+  EXPECT_EQ(pos, 2u);
+  const std::string stray = "\x88" "a";
+  pos = 0;
+  EXPECT_EQ(Utf8Decode(stray, pos), char32_t(0xFFFD));
   EXPECT_EQ(pos, 1u);
+  EXPECT_EQ(Utf8PrevBoundary(broken, 2), 0u);
   EXPECT_EQ(MeasureText({"Segoe UI", 12, false}, broken).height, MeasureText({"Segoe UI", 12, false}, "x").height);
   // The minus sign is drawable (it has a glyph, so it is wider than nothing).
   EXPECT_GT(MeasureText({"Segoe UI", 12, false}, "\xE2\x88\x92").width, 0);
