@@ -29,6 +29,9 @@ inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x1FF;
 
+// The kinds of message dialog; each has its own icon.
+enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
+
 // The show command for a window in its normal size and place.
 inline constexpr int SwShowNormal = 1;
 

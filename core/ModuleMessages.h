@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+#include "common/zrCommon.h"
+
 
 struct TModuleMessage {
   std::string Text;
   std::string Caption;
-  TMsgDlgType Kind = TMsgDlgType::mtWarning;
+  TMsgDlgType Kind = TMsgDlgType::Warning;
   void* Owner = nullptr;  // the window that owns the message; none for the module's own
 };
 

@@ -40,7 +40,7 @@ std::string TVSTPluginBase::PresetFilePath(const std::string& Name) const {
 }
 
 void TVSTPluginBase::ShowWarning(void* Owner, const std::string& Text, const std::string& Caption) {
-  Messages.Post(TModuleMessage{Text, Caption, TMsgDlgType::mtWarning, Owner});
+  Messages.Post(TModuleMessage{Text, Caption, TMsgDlgType::Warning, Owner});
 }
 
 bool TVSTPluginBase::SaveToChunk(std::vector<uint8_t>& Chunk, void* Owner) {

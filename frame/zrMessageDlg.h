@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/zrCommon.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Label.h"
@@ -16,8 +17,6 @@ class TzrMessageIcon;
 
 // The application's title, shown by dialogs that are given no caption.
 extern const char* const kApplicationTitle;
-
-enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
 
 // A set of buttons; they appear in this order.
 using TMsgDlgButtons = unsigned;

@@ -160,7 +160,7 @@ TEST_F(StateTest, DamagedStreamsReportTheReaderErrorAndKeepWhatWasRead) {
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0].Caption, "Load Preset");
-    EXPECT_EQ(messages[0].Kind, TMsgDlgType::mtWarning);
+    EXPECT_EQ(messages[0].Kind, TMsgDlgType::Warning);
     EXPECT_EQ(messages[0].Text, std::string("Error loading preset.\r\n\r\n\"") + c.detail + "\"") << c.name;
     EXPECT_EQ(plugin->ScaleMap->GetScaleMap(1), -1) << c.name;  // reset before reading
   }
