@@ -5,6 +5,7 @@
 #include "frame/zrInputRoutines.h"
 #include "frame/zrMessageDlg.h"
 #include "frame/zrPresetsForm.h"
+#include "platform/gui/Backend.h"
 #include "platform/gui/Style.h"
 #include "platform/os/Os.h"
 
@@ -147,8 +148,9 @@ void TfrmVSTEditorMenu::FormDestroy() {
   Module().SetTeachCC(-1);
 }
 
-std::string TfrmVSTEditorMenu::GetPluginFolder() {
-  std::string folder = os::ModulePath();
+std::string TfrmVSTEditorMenu::GetPluginFolder() const {
+  gui::Backend* backend = gui::GetBackend();
+  std::string folder = backend ? backend->ModulePath() : os::ModulePath();
   const size_t cut = folder.find_last_of(os::PathSeparator == '\\' ? "\\/" : "/");
   folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
   if (!folder.empty() && !os::IsPathSeparator(folder.back())) folder += os::PathSeparator;

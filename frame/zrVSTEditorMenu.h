@@ -47,7 +47,7 @@ class TfrmVSTEditorMenu : public TfrmVSTEditorBase {
   void LearnControl(const std::string& Name);
   void SetControlCC(const std::string& Name);
   // The folder of the plug-in's own file, ending in a path separator.
-  static std::string GetPluginFolder();
+  std::string GetPluginFolder() const;
   const std::string& UserGuidePath() const { return userGuidePath_; }
 
   TzrGuiPanel* panHeading = nullptr;
