@@ -67,9 +67,13 @@ void TVSTPluginBase::SetPresetName(const std::string& Name) {
 }
 
 void TVSTPluginBase::SetLearnMode(uint8_t Mode) {
+  if (Mode != 1) SetLearnParameter("");
   LearnMode.store(Mode);
-  if (Mode != 1) LearnParameter.clear();
-  learnParameterSet_.store(!LearnParameter.empty());
+}
+
+void TVSTPluginBase::SetLearnParameter(const std::string& Name) {
+  learnParameter_ = Name;
+  learnParameterSet_.store(!learnParameter_.empty());
 }
 
 void TVSTPluginBase::NotifyHostOfChange() {
@@ -140,10 +144,12 @@ void TVSTPluginBase::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
   const int number = Message.data1 & 0x7F;
   const int value = Message.data2 & 0x7F;
   if (LearnMode.load() == 1) {
-    // The assignment itself is made on the user-interface thread at the next idle.
-    if (learnParameterSet_.load()) {
+    // The learn is taken (mode 1 -> 0) before the number is handed over, so a mode the
+    // window set in between is never overwritten. The assignment itself is made on the
+    // user-interface thread at the next idle.
+    uint8_t learning = 1;
+    if (learnParameterSet_.load() && LearnMode.compare_exchange_strong(learning, 0)) {
       learnedNumber_.store(number);
-      LearnMode.store(0);
       EditorUpdateRequested.store(true);
     }
     return;
@@ -153,8 +159,8 @@ void TVSTPluginBase::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
 
 void TVSTPluginBase::FinishPendingLearn() {
   const int32_t number = learnedNumber_.exchange(-1);
-  if (number < 0 || LearnParameter.empty()) return;
-  const std::string parameter = LearnParameter;
+  if (number < 0 || learnParameter_.empty()) return;
+  const std::string parameter = learnParameter_;
   CCAssignments->SetAssignment(parameter, number);
   PublishCCAssignments();
   NotifyHostOfChange();

@@ -6,7 +6,9 @@
 // everything else runs on the user-interface thread. What both touch is made safe here:
 // preview notes travel in a single-producer queue (UI -> processing), controller
 // assignments are read by the processing thread from a resolved table it only try-locks,
-// and a completed MIDI learn is handed back to the user-interface thread through atomics.
+// and MIDI learn runs on atomics: the processing thread sees the learn mode and whether a
+// control is picked, takes the mode when a controller arrives, and hands the controller
+// number back; the picked name stays on the user-interface thread.
 #pragma once
 
 #include <array>
@@ -44,7 +46,6 @@ class TVSTPluginBase : public vst::Module {
   std::string DataFolder;
   int32_t LowestOctave = -2;
   std::unique_ptr<TMidiCCList> CCAssignments;
-  std::string LearnParameter;
   std::atomic<uint8_t> LearnMode{0};  // 0 none, 1 learn, 2 set
   std::unique_ptr<TVSTParameterValues> ParameterValues;
   std::string PresetFolder;
@@ -65,6 +66,9 @@ class TVSTPluginBase : public vst::Module {
   // ---- Operations for the editor and the menu ----
   void SetPresetName(const std::string& Name);
   void SetLearnMode(uint8_t Mode);
+  // The control MIDI learn waits to bind: the window sets it when the user clicks a control.
+  void SetLearnParameter(const std::string& Name);
+  const std::string& LearnParameter() const { return learnParameter_; }
   void SetTeachCC(int32_t Value) { TeachCC = Value; }
   // Re-sends parameter 0 so that the host marks its project as changed.
   void NotifyHostOfChange();
@@ -156,6 +160,7 @@ class TVSTPluginBase : public vst::Module {
   std::array<ResolvedAssignment, kMaxResolvedAssignments> resolved_{};
   int resolvedCount_ = 0;
   std::atomic_flag resolvedBusy_ = ATOMIC_FLAG_INIT;
-  std::atomic<bool> learnParameterSet_{false};
+  std::string learnParameter_;                // user-interface thread
+  std::atomic<bool> learnParameterSet_{false};  // what the processing thread sees of it
   std::atomic<int32_t> learnedNumber_{-1};
 };

@@ -194,10 +194,12 @@ class LearnTest : public ::testing::Test {
   }
   void TearDown() override { host.Dispatch(vst::effClose); }
 
+  // What the window does when the user clicks a control while learning.
+  void PickControl(const std::string& parameter) { module->SetLearnParameter(parameter); }
+  // The order of the menu command and the click.
   void StartLearning(const std::string& parameter) {
     module->SetLearnMode(1);
-    module->LearnParameter = parameter;
-    module->SetLearnMode(1);
+    PickControl(parameter);
   }
 
   TempDataDir data;
@@ -215,7 +217,7 @@ TEST_F(LearnTest, LearningBindsTheControllerAndPassesTheMessageOn) {
   EXPECT_EQ(module->CCAssignments->GetItem(0).Name, "Volume");
   EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
   EXPECT_EQ(module->LearnMode.load(), 0);
-  EXPECT_EQ(module->LearnParameter, "");
+  EXPECT_EQ(module->LearnParameter(), "");
   ASSERT_FALSE(log.infos.empty());
   EXPECT_EQ(log.infos.front(), "Volume = CC# 74");
   ASSERT_EQ(host.automated.size(), 1u);  // the change notice
@@ -228,6 +230,59 @@ TEST_F(LearnTest, LearningBindsTheControllerAndPassesTheMessageOn) {
   ASSERT_EQ(module->CCAssignments->Count(), 1);
   EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 11);
 }
+
+// A learn step of the window: a menu command (a mode) or a click on a control (a name).
+struct LearnStep {
+  int mode;
+  const char* pick;
+};
+LearnStep Mode(int mode) { return {mode, nullptr}; }
+LearnStep Pick(const char* name) { return {-1, name}; }
+
+struct LearnOrder {
+  const char* name;
+  std::vector<LearnStep> steps;
+  bool binds;
+  uint8_t modeAfter;
+};
+
+void PrintTo(const LearnOrder& order, std::ostream* os) { *os << order.name; }
+
+class LearnOrderTest : public LearnTest, public ::testing::WithParamInterface<LearnOrder> {};
+
+TEST_P(LearnOrderTest, TheNextControllerBindsOnlyAPickedControlInLearnMode) {
+  for (const LearnStep& step : GetParam().steps) {
+    if (step.pick != nullptr) PickControl(step.pick);
+    else module->SetLearnMode(static_cast<uint8_t>(step.mode));
+  }
+  host.automated.clear();
+  // The message itself is passed on in every case.
+  EXPECT_EQ(host.Block({{0xB0, 74, 10, 0}}), (std::vector<MidiOut>{{0xB0, 74, 10, 0}}));
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(module->LearnMode.load(), GetParam().modeAfter);
+  if (GetParam().binds) {
+    ASSERT_EQ(module->CCAssignments->Count(), 1);
+    EXPECT_EQ(module->CCAssignments->GetItem(0).Name, "Volume");
+    EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
+    ASSERT_EQ(host.automated.size(), 1u);  // the change notice
+    EXPECT_EQ(host.automated[0].index, 0);
+    EXPECT_EQ(log.infos, std::vector<std::string>{"Volume = CC# 74"});
+  } else {
+    EXPECT_EQ(module->CCAssignments->Count(), 0);
+    EXPECT_TRUE(host.automated.empty());
+    EXPECT_TRUE(log.infos.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LearnOrderTest,
+    ::testing::Values(LearnOrder{"PickAfterLearnStarts", {Mode(1), Pick("Volume")}, true, 0},
+                      LearnOrder{"PickBeforeLearnStarts", {Pick("Volume"), Mode(1)}, true, 0},
+                      LearnOrder{"LearnFromSetMode", {Mode(2), Mode(1), Pick("Volume")}, true, 0},
+                      LearnOrder{"CancelledAfterThePick", {Mode(1), Pick("Volume"), Mode(0)}, false, 0},
+                      LearnOrder{"PickWithdrawn", {Mode(1), Pick("Volume"), Pick("")}, false, 1},
+                      LearnOrder{"PickInSetMode", {Mode(2), Pick("Volume")}, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LearnTest, LearningWithoutAPickedControlChangesNothing) {
   module->SetLearnMode(1);
