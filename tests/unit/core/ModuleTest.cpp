@@ -139,6 +139,22 @@ TEST_F(EditorTest, IdleReachesTheModuleOnlyWhenAnUpdateWasRequested) {
   EXPECT_EQ(log.infos.size(), 2u);
 }
 
+// The processing thread may run at any moment of an idle. Here a note ends just after the
+// editor drained its marks: the idle that is under way misses it, the next one must not.
+TEST_F(EditorTest, NoteEndingWhileTheEditorTakesItsHighlightsIsShownAtTheNextIdle) {
+  host.Block({On(0, 64, 100)});
+  log.duringNextUpdateHighlights = [&] { host.Block({Off(0, 64, 0)}); };
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(log.highlighted, std::set<int>{64});
+  EXPECT_EQ(log.infos, std::vector<std::string>{""});
+
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_TRUE(log.highlighted.empty());
+  EXPECT_EQ(log.infos, (std::vector<std::string>{"", ""}));
+  EXPECT_FALSE(plugin->HighlightsChanged.load());
+  EXPECT_FALSE(plugin->EditorUpdateRequested.load());
+}
+
 TEST_F(EditorTest, BlockedNoteIsHighlightedWithoutNewInfo) {
   host.Block({On(0, 61, 100)});
   EXPECT_FALSE(plugin->HighlightsChanged.load());
@@ -283,6 +299,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LearnOrder{"PickWithdrawn", {Mode(1), Pick("Volume"), Pick("")}, false, 1},
                       LearnOrder{"PickInSetMode", {Mode(2), Pick("Volume")}, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The controller arrives while the idle shows the display, after the idle has looked for a
+// finished learn: it is bound at the next idle, without any other event.
+TEST_F(LearnTest, ControllerArrivingDuringAnIdleIsBoundAtTheNextIdle) {
+  StartLearning("Volume");
+  module->EditorUpdateRequested.store(true);
+  log.duringNextUpdateDisplay = [&] { host.Block({{0xB0, 74, 10, 0}}); };
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(module->CCAssignments->Count(), 0);
+  host.automated.clear();
+
+  host.Dispatch(vst::effEditIdle);
+  ASSERT_EQ(module->CCAssignments->Count(), 1);
+  EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
+  EXPECT_EQ(host.automated.size(), 1u);
+  EXPECT_EQ(log.infos, std::vector<std::string>{"Volume = CC# 74"});
+}
 
 TEST_F(LearnTest, LearningWithoutAPickedControlChangesNothing) {
   module->SetLearnMode(1);
