@@ -90,17 +90,14 @@ void TVSTPluginBase::AnnounceParameter(const std::string& Name) {
 
 // ---- Preview notes ----
 
-void TVSTPluginBase::SendNoteOn(int Note, int Velocity) {
-  previewNotes_.TryPush(PreviewNote{0x90, static_cast<uint8_t>(Note & 0x7F), static_cast<uint8_t>(Velocity & 0x7F)});
-}
+void TVSTPluginBase::SendNoteOn(int Note, int Velocity) { previewNotes_.NoteOn(Note, Velocity); }
 
-void TVSTPluginBase::SendNoteOff(int Note, int Velocity) {
-  previewNotes_.TryPush(PreviewNote{0x80, static_cast<uint8_t>(Note & 0x7F), static_cast<uint8_t>(Velocity & 0x7F)});
-}
+void TVSTPluginBase::SendNoteOff(int Note, int Velocity) { previewNotes_.NoteOff(Note, Velocity); }
 
 void TVSTPluginBase::MergePreviewNotes() {
-  PreviewNote note;
-  while (previewNotes_.TryPop(note)) Output().Add(note.kind, 0, note.note, note.velocity, 0);
+  previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) {
+    return Output().Add(note.Kind, 0, note.Number, note.Velocity, 0);
+  });
 }
 
 // ---- Controller assignments and learning ----

@@ -4,7 +4,8 @@
 //
 // Threads: the host's processing thread runs VSTModuleProcessMidi and the audio handler;
 // everything else runs on the user-interface thread. What both touch is made safe here:
-// preview notes travel in a single-producer queue (UI -> processing), controller
+// preview notes travel in a single-producer queue (UI -> processing) that never lets a
+// note-on out without its note-off, controller
 // assignments are read by the processing thread from a resolved table it only try-locks,
 // and MIDI learn runs on atomics: the processing thread sees the learn mode and whether a
 // control is picked, takes the mode when a controller arrives, and hands the controller
@@ -19,7 +20,7 @@
 
 #include "core/EditorInterface.h"
 #include "core/ModuleMessages.h"
-#include "core/SpscQueue.h"
+#include "core/PreviewNotes.h"
 #include "core/zrMidiCC.h"
 #include "core/zrVSTParameterValues.h"
 #include "platform/vst/Module.h"
@@ -77,7 +78,8 @@ class TVSTPluginBase : public vst::Module {
   bool IsHostLive() { return HostProductString() == "Live"; }
   bool IsHostBitwig() { return HostProductString() == "Bitwig Studio"; }
   bool IsHostUnknown() { return HostProductString() == "Unknown"; }
-  // Preview notes on MIDI channel 1; they go out at the start of the next block.
+  // Preview notes on MIDI channel 1; they go out at the start of the next block with room.
+  // A note-on that finds the queue full is dropped, and so is its note-off.
   void SendNoteOn(int Note, int Velocity);
   void SendNoteOff(int Note, int Velocity);
   // Makes the processing thread see the current CCAssignments; call after changing them.
@@ -137,15 +139,10 @@ class TVSTPluginBase : public vst::Module {
   void EditorClose() override;
   void EditorPump() override;
 
-  // Processing thread: moves waiting preview notes into the block's output.
+  // Processing thread: moves waiting preview notes into the block's output, as many as fit.
   void MergePreviewNotes();
 
  private:
-  struct PreviewNote {
-    uint8_t kind;
-    uint8_t note;
-    uint8_t velocity;
-  };
   struct ResolvedAssignment {
     int32_t CCNumber;
     int32_t Parameter;
@@ -156,7 +153,7 @@ class TVSTPluginBase : public vst::Module {
   void FinishPendingLearn();
 
   std::unique_ptr<IPluginEditor> editor_;
-  SpscQueue<PreviewNote, 256> previewNotes_;
+  TPreviewNotes previewNotes_;
   std::array<ResolvedAssignment, kMaxResolvedAssignments> resolved_{};
   int resolvedCount_ = 0;
   std::atomic_flag resolvedBusy_ = ATOMIC_FLAG_INIT;

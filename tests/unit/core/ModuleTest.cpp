@@ -6,6 +6,7 @@
 #include "platform/os/Os.h"
 #include "unit/core/FakeEditor.h"
 #include "unit/core/ModaraFixture.h"
+#include "support/VstEventList.h"
 
 namespace testing_support {
 namespace {
@@ -189,6 +190,17 @@ TEST_F(ModaraFixture, PreviewNotesGoOutOnChannelOneAtTheNextBlock) {
   plugin->SendNoteOff(61, 0);
   EXPECT_EQ(host.Block({}), (std::vector<MidiOut>{On(0, 61, 100), Off(0, 61, 0)}));
   EXPECT_EQ(plugin->HeldNotes->Count(), 0);
+}
+
+TEST_F(ModaraFixture, PreviewThatFindsTheBlockFullWaitsForTheNextBlock) {
+  const std::vector<MidiOut> controllers(vst::MidiOutput::kMaxSentPerBlock, MidiOut{0xB2, 7, 1, 0});
+  VstEventList full(controllers);
+  host.Dispatch(vst::effProcessEvents, 0, 0, full.List());
+  // The editor previews a key while this block's output is already full.
+  plugin->SendNoteOn(60, 100);
+  plugin->SendNoteOff(60, 0);
+  EXPECT_EQ(host.Block({}), controllers);
+  EXPECT_EQ(host.Block({}), (std::vector<MidiOut>{On(0, 60, 100), Off(0, 60, 0)}));
 }
 
 // A module of the same base with one parameter value, so assignments have something to move.
