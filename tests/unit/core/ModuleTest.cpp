@@ -6,6 +6,7 @@
 #include "platform/os/Os.h"
 #include "unit/core/FakeEditor.h"
 #include "unit/core/ModaraFixture.h"
+#include "unit/core/ParameterModule.h"
 #include "support/VstEventList.h"
 
 namespace testing_support {
@@ -202,12 +203,6 @@ TEST_F(ModaraFixture, PreviewThatFindsTheBlockFullWaitsForTheNextBlock) {
   EXPECT_EQ(host.Block({}), controllers);
   EXPECT_EQ(host.Block({}), (std::vector<MidiOut>{On(0, 60, 100), Off(0, 60, 0)}));
 }
-
-// A module of the same base with one parameter value, so assignments have something to move.
-class ParameterModule : public TVSTPlugin {
- public:
-  void AfterCreate() override { ParameterValues->Add("Volume", 0.5f); }
-};
 
 class LearnTest : public ::testing::Test {
  protected:
