@@ -6,9 +6,10 @@
 // everything else runs on the user-interface thread. What both touch is made safe here:
 // preview notes travel in a single-producer queue (UI -> processing) that never lets a
 // note-on out without its note-off, controller assignments are read by the processing
-// thread from a resolved table it only try-locks, and MIDI learn runs on atomics: the processing thread sees the learn mode and whether a
-// control is picked, takes the mode when a controller arrives, and hands the controller
-// number back; the picked name stays on the user-interface thread.
+// thread from a resolved table it only try-locks, and MIDI learn runs on atomics: the
+// processing thread sees the learn mode and whether a control is picked, takes the mode
+// when a controller arrives, and hands the controller number back; the picked name stays
+// on the user-interface thread.
 #pragma once
 
 #include <array>
