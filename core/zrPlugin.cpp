@@ -212,12 +212,14 @@ void TVSTPlugin::VSTModuleProcess32Replacing(const float* const* Inputs, float* 
 // ---- Editor ----
 
 void TVSTPlugin::VSTModuleEditIdle() {
+  // Taken before the marks are drained: a note the processing thread marks after the drain
+  // sets the flag again, for the next idle.
+  const bool highlightsChanged = HighlightsChanged.exchange(false);
   TVSTPluginBase::VSTModuleEditIdle();
   if (IPluginEditor* editor = Editor()) {
     editor->UpdateHighlights();
-    if (HighlightsChanged.load()) editor->ShowInfo("");
+    if (highlightsChanged) editor->ShowInfo("");
   }
-  HighlightsChanged.store(false);
 }
 
 bool TVSTPlugin::EditorOpen(void* ParentWindow) {

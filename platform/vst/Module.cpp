@@ -263,10 +263,9 @@ VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void*
     case effEditIdle:
       if (!EditorIsOpen()) return 0;
       EditorPump();
-      if (EditorIsOpen() && EditorUpdateRequested.load()) {
-        VSTModuleEditIdle();
-        EditorUpdateRequested.store(false);
-      }
+      // Taken before the module acts on it: a request the processing thread makes while
+      // this idle runs stays set for the next idle.
+      if (EditorIsOpen() && EditorUpdateRequested.exchange(false)) VSTModuleEditIdle();
       return 1;
     case effGetChunk:
       return GetChunk(index != 0, static_cast<void**>(ptr));
