@@ -4,9 +4,11 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "tools/host/EditorWindow.h"
 // Last: X11's macros.
@@ -17,6 +19,17 @@
 namespace host {
 
 namespace {
+
+// A busy server can turn a connection away for a moment (its queue of connections is full):
+// try again briefly before giving up.
+Display* Connect() {
+  for (int attempt = 1;; ++attempt) {
+    errno = 0;
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    if (errno != EAGAIN || attempt == 10) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
+  }
+}
 
 class X11EditorWindow final : public EditorWindow {
  public:
@@ -155,7 +168,7 @@ class X11EditorWindow final : public EditorWindow {
 
 std::unique_ptr<EditorWindow> EditorWindow::Create(const std::string& title, WindowSize size,
                                                    std::string* error) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = Connect();
   if (!display) {
     const char* name = std::getenv("DISPLAY");
     if (error) {
