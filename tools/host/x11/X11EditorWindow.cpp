@@ -101,8 +101,9 @@ class X11EditorWindow final : public EditorWindow {
     if (!XGetWindowAttributes(display_, window_, &attrs) || attrs.map_state != IsViewable) {
       return gui::Image();
     }
-    // Only the part on the screen can be read: asking for more is an error that the default
-    // handler answers by ending the process.
+    // Read from the root window: the window's own contents would leave out what lies over
+    // it (a plug-in's menu), and its hidden parts are undefined. Only the part on the
+    // screen can be read: asking for more is an error that ends the process.
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display_, window_, attrs.root, 0, 0, &rootX, &rootY, &child);
@@ -112,8 +113,8 @@ class X11EditorWindow final : public EditorWindow {
     const int bottom = std::min(attrs.height, screenHeight - rootY);
     gui::Image image(attrs.width, attrs.height, gui::kBlack);
     if (right <= left || bottom <= top) return image;
-    XImage* shot = XGetImage(display_, window_, left, top, unsigned(right - left),
-                             unsigned(bottom - top), AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(display_, attrs.root, rootX + left, rootY + top,
+                             unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap);
     if (!shot) return gui::Image();
     const Visual* visual = attrs.visual;
     for (int y = top; y < bottom; ++y) {
