@@ -58,15 +58,18 @@ vst::ModuleIdentity ModaraIdentity() {
   return id;
 }
 
-TVSTPlugin::TVSTPlugin(EditorFactory Editor)
-    : TVSTPluginBase(ModaraIdentity()), editorFactory_(std::move(Editor)) {}
+TVSTPlugin::TVSTPlugin(TEditorLibrary Editor)
+    : TVSTPluginBase(ModaraIdentity()), editorLibrary_(std::move(Editor)) {}
 
 TVSTPlugin::~TVSTPlugin() = default;
 
 void TVSTPlugin::VSTModuleCreate() {
   VersionText = "1.03";
   UserGuideFile = "Modara User Guide.pdf";
-  EditorFormClass = editorFactory_;
+  EditorFormClass = editorLibrary_.Create;
+  EditorStyle = editorLibrary_.SelectStyle;
+  EditorDesignedWidth = editorLibrary_.Width;
+  EditorDesignedHeight = editorLibrary_.Height;
   HighlightsChanged.store(false);
   ScaleMap = std::make_unique<TScaleMap>();
   HeldNotes = std::make_unique<TMidiNoteList>();

@@ -72,6 +72,11 @@ void TVSTPluginBase::SetLearnMode(uint8_t Mode) {
   learnParameterSet_.store(!LearnParameter.empty());
 }
 
+void TVSTPluginBase::SetLearnParameter(const std::string& Name) {
+  LearnParameter = Name;
+  learnParameterSet_.store(!LearnParameter.empty());
+}
+
 void TVSTPluginBase::NotifyHostOfChange() {
   if (NumParameterProperties() >= 1) SetParameterAutomated(0, GetParameter(0));
 }
@@ -180,10 +185,11 @@ void TVSTPluginBase::VSTModuleEditIdle() {
 }
 
 void TVSTPluginBase::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
-  if (!editor_) return;
-  int width = 0;
-  int height = 0;
-  editor_->GetSize(width, height);
+  // Before the window exists, its designed size: hosts size their window before opening ours.
+  int width = EditorDesignedWidth;
+  int height = EditorDesignedHeight;
+  if (editor_) editor_->GetSize(width, height);
+  else if (width <= 0 || height <= 0 || !EditorFormClass) return;
   Width = static_cast<int16_t>(LimitInt(width, 0, 32767));
   Height = static_cast<int16_t>(LimitInt(height, 0, 32767));
 }

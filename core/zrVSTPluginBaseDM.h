@@ -56,6 +56,12 @@ class TVSTPluginBase : public vst::Module {
   std::string VersionText;
   std::atomic<bool> HighlightsChanged{false};
   EditorFactory EditorFormClass;
+  // Selects the style of a skin (0..4) for the windows about to be created; throws when
+  // it cannot. Empty in builds without a window.
+  std::function<void(int Skin)> EditorStyle;
+  // The editor window's designed client size, for hosts that ask before opening it.
+  int EditorDesignedWidth = 0;
+  int EditorDesignedHeight = 0;
   // Messages of failed loads and saves, waiting for the user-interface side.
   TModuleMessages Messages;
 
@@ -65,6 +71,8 @@ class TVSTPluginBase : public vst::Module {
   // ---- Operations for the editor and the menu ----
   void SetPresetName(const std::string& Name);
   void SetLearnMode(uint8_t Mode);
+  // The parameter that learn mode binds next (the editor sets it when a control is clicked).
+  void SetLearnParameter(const std::string& Name);
   void SetTeachCC(int32_t Value) { TeachCC = Value; }
   // Re-sends parameter 0 so that the host marks its project as changed.
   void NotifyHostOfChange();
@@ -80,7 +88,8 @@ class TVSTPluginBase : public vst::Module {
   void PublishCCAssignments();
 
   // ---- Virtual operations ----
-  virtual void ApplySkin() {}
+  // Selects the stored skin's style (any value but 1..4 gives Carbon, 0).
+  virtual void ApplySkin();
   virtual void AfterCreate() {}
   virtual void ResetState();
   virtual std::string GetParameterDisplay(const std::string& Name, int Value) { return ""; }

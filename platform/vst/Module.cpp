@@ -328,13 +328,14 @@ void Module::FillParameterProperties(int32_t index, VstParameterProperties* prop
 
 VstIntPtr Module::GetEditorRect(ERect** rect) {
   if (rect == nullptr) return 0;
-  if (!EditorIsOpen()) {
+  int16_t width = EditorIsOpen() ? editorRect_.right : 0;
+  int16_t height = EditorIsOpen() ? editorRect_.bottom : 0;
+  VSTModuleEditGetSize(width, height);
+  // Closed, the module may still know the size its window will have; otherwise no answer.
+  if (!EditorIsOpen() && (width <= 0 || height <= 0)) {
     *rect = nullptr;
     return 0;
   }
-  int16_t width = editorRect_.right;
-  int16_t height = editorRect_.bottom;
-  VSTModuleEditGetSize(width, height);
   editorRect_ = ERect{0, 0, height, width};
   *rect = &editorRect_;
   return 1;
