@@ -8,9 +8,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/TempDataDir.h"
 #include "tests/abi/WindowProbe.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/Plugin.h"
@@ -28,7 +30,6 @@ const char* const kSystem = "x11";
 struct EditorCase {
   const char* name;
   const char* path;
-  WindowSize size;  // the editor's client size
 };
 
 // The menu button's middle, in the editor window's client coordinates, and the band under
@@ -37,7 +38,10 @@ constexpr int kMenuX = 19, kMenuY = 21;
 constexpr int kBelowButton = 34;
 
 const EditorCase kEditors[] = {
-    {"fake", FAKE_EDITOR_PATH, {320, 200}},
+    {"fake", FAKE_EDITOR_PATH},
+#ifdef MODARA_PLUGIN_PATH
+    {"Modara", MODARA_PLUGIN_PATH},
+#endif
 };
 
 std::string ShotPath(const EditorCase& editor, const char* moment) {
@@ -92,16 +96,25 @@ class EditorSmoke : public ::testing::TestWithParam<EditorCase> {
     }
   }
 
+  testing_support::TempDataDir dataDir_;  // outlives the plug-in
   std::unique_ptr<host::Plugin> plugin_;
 };
 
 TEST_P(EditorSmoke, TheMenuButtonDropsDownAMenuThatClosesWithTheEditor) {
   const EditorCase& editor = GetParam();
+  const std::optional<vst::ERect> rect = plugin_->EditorRect();
+  ASSERT_TRUE(rect) << "the editor's size must be known before it opens";
+  const std::optional<WindowSize> size = host::SizeOfRect(*rect);
+  ASSERT_TRUE(size);
   std::string error;
   std::unique_ptr<host::EditorSession> session =
       host::EditorSession::Open(*plugin_, editor.name, &error);
   ASSERT_TRUE(session) << error;
-  EXPECT_EQ(session->Window().ClientSize(), editor.size);
+  EXPECT_EQ(session->SizeAtOpen(), *size);
+  EXPECT_EQ(session->Window().ClientSize(), *size);
+  const std::optional<vst::ERect> rectWhenOpen = plugin_->EditorRect();
+  ASSERT_TRUE(rectWhenOpen);
+  EXPECT_EQ(host::SizeOfRect(*rectWhenOpen), size);
   const std::vector<void*> children = probe::ChildWindows(session->Window().Handle());
   ASSERT_EQ(children.size(), 1u);
   IdleFor(*session, 10);  // the editor shows itself and paints
