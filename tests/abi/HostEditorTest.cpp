@@ -127,6 +127,18 @@ TEST_F(HostEditor, TakesTheSizeTheEditorAsksFor) {
   EXPECT_EQ(session->Window().ClientSize(), asked);
 }
 
+// The host decides what closing means: the editor stays open until the host closes it.
+TEST_F(HostEditor, SeesTheUserClosingTheHostWindow) {
+  std::unique_ptr<EditorSession> session = Open();
+  ASSERT_TRUE(session);
+  session->Idle();
+  EXPECT_FALSE(session->CloseRequested());
+  probe::RequestClose(session->Window().Handle());
+  EXPECT_TRUE(IdleUntil(*session, [&] { return session->CloseRequested(); }));
+  EXPECT_TRUE(session->IsOpen());
+  EXPECT_EQ(probe::ChildWindows(session->Window().Handle()).size(), 1u);
+}
+
 TEST_F(HostEditor, APlugInThatRefusesToOpenItsEditorGetsNoSession) {
   host::LoadResult echo = host::Plugin::Load(FAKE_ECHO_PATH);
   ASSERT_TRUE(echo.plugin) << echo.error;

@@ -21,4 +21,7 @@ std::vector<void*> ShownTopLevelWindows();
 // A left press and release at a client point of the window, as synthetic input.
 void ClickLeft(void* window, int x, int y);
 
+// Asks a top-level window to close, as its close box does.
+void RequestClose(void* window);
+
 }  // namespace probe

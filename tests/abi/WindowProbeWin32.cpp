@@ -44,4 +44,6 @@ void ClickLeft(void* window, int x, int y) {
   PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
 }
 
+void RequestClose(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
+
 }  // namespace probe

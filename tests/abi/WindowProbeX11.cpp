@@ -105,4 +105,19 @@ void ClickLeft(void* window, int x, int y) {
   XSync(d, False);
 }
 
+void RequestClose(void* window) {
+  Display* d = Connection();
+  if (!d) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = IdOf(window);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  // No event mask: the event goes to the client that made the window.
+  XSendEvent(d, IdOf(window), False, NoEventMask, &event);
+  XSync(d, False);
+}
+
 }  // namespace probe
