@@ -3,9 +3,23 @@
 // window, so that host tests can see it, resize it and click it like a real editor's.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "platform/vst/VstAbi.h"
+
 namespace fake {
+
+// Requests a test makes of the plug-in through effVendorSpecific (the index); sizes go in
+// the value as width << 16 | height.
+constexpr int32_t kSetSize = vst::FourCC('s', 'i', 'z', 'e');      // a new rect; window follows
+constexpr int32_t kAskForSize = vst::FourCC('a', 's', 'k', ' ');   // audioMasterSizeWindow only
+constexpr int32_t kRectOnlyWhenOpen = vst::FourCC('l', 'a', 't', 'e');  // value 1: no rect yet
+constexpr int32_t kIdleCount = vst::FourCC('i', 'd', 'l', 'e');
+constexpr int32_t kParentSizeAtOpen = vst::FourCC('p', 'a', 'r', 'n');
+
+// The editor's size until a test sets another.
+constexpr int kEditorWidth = 320, kEditorHeight = 200;
 
 // Where things are and what colour they are (0xRRGGBB), for the tests to look for.
 constexpr unsigned kBackground = 0x1D3557;

@@ -44,20 +44,13 @@ struct Echo {
 #ifdef FAKE_EDITOR
   std::unique_ptr<fake::EditorWindow> editor;
   vst::ERect rect{};
-  int width = 320, height = 200;
+  int width = fake::kEditorWidth, height = fake::kEditorHeight;
   bool rectOnlyWhenOpen = false;
   int idles = 0;
 #endif
 };
 
 #ifdef FAKE_EDITOR
-// Requests a test makes through effVendorSpecific (index), sizes packed as width << 16 | height.
-constexpr int32_t kSetSize = vst::FourCC('s', 'i', 'z', 'e');      // new rect, window follows
-constexpr int32_t kAskForSize = vst::FourCC('a', 's', 'k', ' ');   // audioMasterSizeWindow only
-constexpr int32_t kRectOnlyWhenOpen = vst::FourCC('l', 'a', 't', 'e');
-constexpr int32_t kIdleCount = vst::FourCC('i', 'd', 'l', 'e');
-constexpr int32_t kParentSizeAtOpen = vst::FourCC('p', 'a', 'r', 'n');
-
 VstIntPtr EditorRequest(vst::AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
                         void* ptr, bool* handled);
 #endif
@@ -194,19 +187,19 @@ VstIntPtr EditorRequest(vst::AEffect* effect, int32_t opcode, int32_t index, Vst
     case vst::effVendorSpecific: {
       const int width = static_cast<int>(value >> 16), height = static_cast<int>(value & 0xFFFF);
       switch (index) {
-        case kSetSize:
+        case fake::kSetSize:
           echo->width = width;
           echo->height = height;
           if (echo->editor) echo->editor->Resize(width, height);
           return 1;
-        case kAskForSize:
+        case fake::kAskForSize:
           return echo->host(effect, vst::audioMasterSizeWindow, width, height, nullptr, 0.0f);
-        case kRectOnlyWhenOpen:
+        case fake::kRectOnlyWhenOpen:
           echo->rectOnlyWhenOpen = value != 0;
           return 1;
-        case kIdleCount:
+        case fake::kIdleCount:
           return echo->idles;
-        case kParentSizeAtOpen:
+        case fake::kParentSizeAtOpen:
           if (!echo->editor) return 0;
           return echo->editor->ParentWidthAtOpen() << 16 | echo->editor->ParentHeightAtOpen();
         default:

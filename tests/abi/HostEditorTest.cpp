@@ -21,9 +21,8 @@ namespace {
 using host::EditorSession;
 using host::WindowSize;
 
-constexpr WindowSize kFakeSize{320, 200};
+constexpr WindowSize kFakeSize{fake::kEditorWidth, fake::kEditorHeight};
 
-int32_t Request(char a, char b, char c, char d) { return vst::FourCC(a, b, c, d); }
 vst::VstIntPtr Packed(WindowSize size) { return size.width << 16 | size.height; }
 
 bool Near(gui::Color color, unsigned rgb) {
@@ -67,12 +66,12 @@ TEST_F(HostEditor, OpensTheEditorInsideAWindowOfItsSizeIdlesAndClosesIt) {
   std::unique_ptr<EditorSession> session = Open();
   ASSERT_TRUE(session);
   EXPECT_EQ(session->SizeAtOpen(), kFakeSize);
-  EXPECT_EQ(plugin_->VendorSpecific(Request('p', 'a', 'r', 'n'), 0), Packed(kFakeSize));
+  EXPECT_EQ(plugin_->VendorSpecific(fake::kParentSizeAtOpen, 0), Packed(kFakeSize));
   EXPECT_EQ(session->Window().ClientSize(), kFakeSize);
   EXPECT_EQ(probe::ChildWindows(session->Window().Handle()).size(), 1u);
 
   for (int i = 0; i < 3; ++i) session->Idle();
-  EXPECT_EQ(plugin_->VendorSpecific(Request('i', 'd', 'l', 'e'), 0), 3);
+  EXPECT_EQ(plugin_->VendorSpecific(fake::kIdleCount, 0), 3);
 
   // The button is painted only once the editor has been idled: seeing it means the idle
   // reached the window.
@@ -91,12 +90,12 @@ TEST_F(HostEditor, OpensTheEditorInsideAWindowOfItsSizeIdlesAndClosesIt) {
 }
 
 TEST_F(HostEditor, StartsAtTheDefaultSizeWhenTheSizeComesOnlyWithTheEditor) {
-  plugin_->VendorSpecific(Request('l', 'a', 't', 'e'), 1);
+  plugin_->VendorSpecific(fake::kRectOnlyWhenOpen, 1);
   ASSERT_FALSE(plugin_->EditorRect());
   std::unique_ptr<EditorSession> session = Open();
   ASSERT_TRUE(session);
   EXPECT_EQ(session->SizeAtOpen(), host::kDefaultEditorSize);
-  EXPECT_EQ(plugin_->VendorSpecific(Request('p', 'a', 'r', 'n'), 0),
+  EXPECT_EQ(plugin_->VendorSpecific(fake::kParentSizeAtOpen, 0),
             Packed(host::kDefaultEditorSize));
   EXPECT_EQ(session->Window().ClientSize(), kFakeSize);
 }
@@ -105,7 +104,7 @@ TEST_F(HostEditor, FollowsTheEditorsNewSize) {
   std::unique_ptr<EditorSession> session = Open();
   ASSERT_TRUE(session);
   const WindowSize larger{400, 250};
-  plugin_->VendorSpecific(Request('s', 'i', 'z', 'e'), Packed(larger));
+  plugin_->VendorSpecific(fake::kSetSize, Packed(larger));
   session->Idle();
   EXPECT_EQ(session->Window().ClientSize(), larger);
   gui::Image shot;
@@ -122,7 +121,7 @@ TEST_F(HostEditor, TakesTheSizeTheEditorAsksFor) {
   std::unique_ptr<EditorSession> session = Open();
   ASSERT_TRUE(session);
   const WindowSize asked{360, 220};
-  EXPECT_EQ(plugin_->VendorSpecific(Request('a', 's', 'k', ' '), Packed(asked)), 1);
+  EXPECT_EQ(plugin_->VendorSpecific(fake::kAskForSize, Packed(asked)), 1);
   for (int i = 0; i < 3; ++i) session->Idle();
   EXPECT_EQ(session->Window().ClientSize(), asked);
 }

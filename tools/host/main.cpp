@@ -43,7 +43,9 @@ const char kUsage[] =
     "editor options:\n"
     "  --seconds N       close the editor after N seconds (default: when the window is closed)\n"
     "  --idle-hz N       editor idle calls per second (default 30)\n"
-    "  --screenshot FILE write a PNG of the host window, the editor in it, just before closing\n"
+    "  --screenshot FILE.png\n"
+    "                    write what the screen shows of the host window (the editor and\n"
+    "                    any of its menus over it) just before closing\n"
     "exit codes: 0 ok, 1 plug-in or file could not be loaded or written, 2 usage,\n"
     "            3 no editor (no window system, or the plug-in refused to open it)\n";
 
