@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct EditorCase {
   const char* name;
   const char* path;
 };
+
+void PrintTo(const EditorCase& editor, std::ostream* out) { *out << editor.name; }
 
 // The menu button's middle, in the editor window's client coordinates, and the band under
 // the button where the menu drops down.
