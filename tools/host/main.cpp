@@ -285,11 +285,18 @@ int RunEditor(host::Plugin& plugin, const Arguments& args,
   }
   std::printf("editor open %.1f s in a %dx%d window, %lld idle calls\n", result.secondsOpen,
               result.size.width, result.size.height, result.idles);
-  std::printf("%zu events in per pass, %zu events out, %lld blocks of %d in %lld pass(es), "
-              "%lld late, at most %d output call(s) per block\n",
-              timeline.size(), played.output.size(), static_cast<long long>(played.blocks),
-              args.blockSize, static_cast<long long>(played.passes),
-              static_cast<long long>(played.lateBlocks), played.maxCallsPerBlock);
+  if (timeline.empty()) {
+    std::printf("nothing to play: %zu events out, %lld empty blocks of %d with the transport "
+                "stopped, %lld late, at most %d output call(s) per block\n",
+                played.output.size(), static_cast<long long>(played.blocks), args.blockSize,
+                static_cast<long long>(played.lateBlocks), played.maxCallsPerBlock);
+  } else {
+    std::printf("%zu events in per pass, %zu events out, %lld blocks of %d in %lld pass(es), "
+                "%lld late, at most %d output call(s) per block\n",
+                timeline.size(), played.output.size(), static_cast<long long>(played.blocks),
+                args.blockSize, static_cast<long long>(played.passes),
+                static_cast<long long>(played.lateBlocks), played.maxCallsPerBlock);
+  }
   if (played.dropped > 0) {
     std::printf("%lld events out found no room and were not kept\n",
                 static_cast<long long>(played.dropped));
