@@ -1,12 +1,18 @@
 // A tiny VST 2 plug-in for testing the host library: it echoes every MIDI event of a block
-// back in one host call (at the block, or at an editor idle), sends controller 123 when the transport stops, records the host's
-// product name at creation, and keeps a chunk and one parameter. Built once per entry-point
-// variant: FAKE_ENTRY_VSTPLUGINMAIN, FAKE_ENTRY_MAIN, or neither (exports nothing).
+// back in one host call (at the block, or at an editor idle), sends controller 123 when the
+// transport stops, records the host's product name at creation, and keeps a chunk and one
+// parameter. Built once per entry-point variant: FAKE_ENTRY_VSTPLUGINMAIN, FAKE_ENTRY_MAIN,
+// or neither (exports nothing); and with FAKE_EDITOR, an editor window (FakeEditorWindow.h)
+// instead of the idle echo, so that idles may come while another thread plays.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/vst/VstAbi.h"
+#ifdef FAKE_EDITOR
+#include "tests/abi/FakeEditorWindow.h"
+#endif
 
 #ifdef _WIN32
 #define FAKE_EXPORT extern "C" __declspec(dllexport)
@@ -35,7 +41,19 @@ struct Echo {
     VstIntPtr reserved;
     vst::VstEvent* events[kCapacity];
   } list{};
+#ifdef FAKE_EDITOR
+  std::unique_ptr<fake::EditorWindow> editor;
+  vst::ERect rect{};
+  int width = fake::kEditorWidth, height = fake::kEditorHeight;
+  bool rectOnlyWhenOpen = false;
+  int idles = 0;
+#endif
 };
+
+#ifdef FAKE_EDITOR
+VstIntPtr EditorRequest(vst::AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                        void* ptr, bool* handled);
+#endif
 
 Echo* Self(vst::AEffect* effect) { return static_cast<Echo*>(effect->object); }
 
@@ -63,12 +81,21 @@ void Flush(vst::AEffect* effect) {
 VstIntPtr Dispatcher(vst::AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
                      void* ptr, float opt) {
   Echo* echo = Self(effect);
+#ifdef FAKE_EDITOR
+  bool handled = false;
+  const VstIntPtr answer = EditorRequest(effect, opcode, index, value, ptr, &handled);
+  if (handled) return answer;
+#endif
   switch (opcode) {
     case vst::effClose:
       delete echo;
       return 1;
     case vst::effGetEffectName:
+#ifdef FAKE_EDITOR
+      CopyText(ptr, "Echo Editor");
+#else
       CopyText(ptr, "Echo");
+#endif
       return 1;
     case vst::effGetVendorString:
       CopyText(ptr, "Test Vendor");
@@ -125,6 +152,69 @@ VstIntPtr Dispatcher(vst::AEffect* effect, int32_t opcode, int32_t index, VstInt
   }
 }
 
+#ifdef FAKE_EDITOR
+VstIntPtr EditorRequest(vst::AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                        void* ptr, bool* handled) {
+  Echo* echo = Self(effect);
+  *handled = true;
+  switch (opcode) {
+    case vst::effClose:
+      echo->editor.reset();
+      *handled = false;  // and the rest as usual
+      return 0;
+    case vst::effEditGetRect:
+      if (!ptr) return 0;
+      if (echo->rectOnlyWhenOpen && !echo->editor) {
+        *static_cast<vst::ERect**>(ptr) = nullptr;
+        return 0;
+      }
+      echo->rect = vst::ERect{0, 0, static_cast<int16_t>(echo->height),
+                              static_cast<int16_t>(echo->width)};
+      *static_cast<vst::ERect**>(ptr) = &echo->rect;
+      return 1;
+    case vst::effEditOpen:
+      if (echo->editor) return 0;
+      echo->editor = fake::EditorWindow::Open(ptr, echo->width, echo->height);
+      return echo->editor ? 1 : 0;
+    case vst::effEditClose:
+      echo->editor.reset();
+      return 1;
+    case vst::effEditIdle:
+      if (!echo->editor) return 0;
+      ++echo->idles;
+      echo->editor->Idle();
+      return 1;
+    case vst::effVendorSpecific: {
+      const int width = static_cast<int>(value >> 16), height = static_cast<int>(value & 0xFFFF);
+      switch (index) {
+        case fake::kSetSize:
+          echo->width = width;
+          echo->height = height;
+          if (echo->editor) echo->editor->Resize(width, height);
+          return 1;
+        case fake::kAskForSize:
+          return echo->host(effect, vst::audioMasterSizeWindow, width, height, nullptr, 0.0f);
+        case fake::kRectOnlyWhenOpen:
+          echo->rectOnlyWhenOpen = value != 0;
+          return 1;
+        case fake::kIdleCount:
+          return echo->idles;
+        case fake::kParentSizeAtOpen:
+          if (!echo->editor) return 0;
+          return echo->editor->ParentWidthAtOpen() << 16 | echo->editor->ParentHeightAtOpen();
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  *handled = false;
+  return 0;
+}
+#endif
+
 void ProcessReplacing(vst::AEffect* effect, float** inputs, float** outputs, int32_t frames) {
   Echo* echo = Self(effect);
   for (int channel = 0; channel < 2; ++channel) {
@@ -164,6 +254,9 @@ float GetParameter(vst::AEffect* effect, int32_t index) { return Self(effect)->p
   effect.numParams = 1;
   effect.numOutputs = 2;
   effect.flags = vst::effFlagsCanReplacing | vst::effFlagsProgramChunks | vst::effFlagsIsSynth;
+#ifdef FAKE_EDITOR
+  effect.flags |= vst::effFlagsHasEditor;
+#endif
   effect.uniqueID = vst::FourCC('e', 'c', 'h', 'o');
   effect.version = 7;
   effect.object = echo;

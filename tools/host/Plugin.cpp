@@ -20,6 +20,9 @@ constexpr int32_t kMaxChannels = 256;
 // The instance that is running its entry point on this thread: the plug-in may call back
 // before the host has its effect pointer.
 thread_local Plugin* tCreating = nullptr;
+// The instance whose block this thread is running: the plug-in's calls from this thread
+// belong to that block.
+thread_local Plugin* tBlockOwner = nullptr;
 
 std::string BoundedString(const char* text, size_t capacity) {
   return std::string(text, strnlen(text, capacity));
@@ -135,6 +138,7 @@ LoadResult Plugin::Load(const std::string& path, const HostConfig& config) {
 
 Plugin::Plugin(std::unique_ptr<PluginLibrary> library, HostConfig config)
     : library_(std::move(library)), config_(std::move(config)) {
+  blockEvents_.reserve(kMaxBlockEvents);
   if (config_.productString) {
     productString_ = *config_.productString;
     hasProductString_ = true;
@@ -304,6 +308,12 @@ void Plugin::CloseEditor() {
 
 void Plugin::IdleEditor() { Dispatch(vst::effEditIdle); }
 
+std::optional<SizeRequest> Plugin::TakeSizeRequest() {
+  const int64_t packed = sizeRequest_.exchange(-1);
+  if (packed < 0) return std::nullopt;
+  return SizeRequest{static_cast<int>(packed >> 32), static_cast<int>(packed & 0xFFFFFFFF)};
+}
+
 void Plugin::SetProductString(std::optional<std::string> product) {
   std::lock_guard<std::mutex> lock(recordsMutex_);
   hasProductString_ = product.has_value();
@@ -332,8 +342,15 @@ bool Plugin::EnsureBuffers(int32_t frames) {
   return true;
 }
 
-BlockResult Plugin::ProcessBlock(const std::vector<MidiEvent>& events, int32_t frames) {
-  const size_t count = events.size();
+void Plugin::Reserve(int32_t frames, size_t events) {
+  EnsureBuffers(frames);
+  midiStorage_.reserve(events);
+  const size_t pointers = std::max<size_t>(events, 2);
+  const size_t bytes = offsetof(vst::VstEvents, events) + pointers * sizeof(vst::VstEvent*);
+  listStorage_.reserve((bytes + sizeof(VstIntPtr) - 1) / sizeof(VstIntPtr));
+}
+
+const vst::VstEvents* Plugin::BuildEventList(const MidiEvent* events, size_t count) {
   midiStorage_.assign(count, vst::VstMidiEvent{});
   const size_t pointers = std::max<size_t>(count, 2);
   const size_t bytes = offsetof(vst::VstEvents, events) + pointers * sizeof(vst::VstEvent*);
@@ -350,24 +367,40 @@ BlockResult Plugin::ProcessBlock(const std::vector<MidiEvent>& events, int32_t f
     midi.midiData[2] = static_cast<char>(events[i].data2);
     list->events[i] = reinterpret_cast<vst::VstEvent*>(&midi);
   }
-  return RunBlock(list, count > 0, frames);
+  return list;
+}
+
+BlockResult Plugin::Copy(const BlockView& view) {
+  BlockResult result;
+  result.events.assign(view.events, view.events + view.count);
+  result.processEventsCalls = view.processEventsCalls;
+  result.otherEvents = view.otherEvents;
+  result.dropped = view.dropped;
+  result.silent = view.silent;
+  return result;
+}
+
+BlockResult Plugin::ProcessBlock(const std::vector<MidiEvent>& events, int32_t frames) {
+  return Copy(ProcessBlockInPlace(events.data(), events.size(), frames));
+}
+
+const BlockView& Plugin::ProcessBlockInPlace(const MidiEvent* events, size_t count,
+                                             int32_t frames) {
+  return RunBlock(BuildEventList(events, count), count > 0, frames);
 }
 
 BlockResult Plugin::ProcessBlockRaw(const vst::VstEvents* events, int32_t frames) {
-  return RunBlock(events, true, frames);
+  return Copy(RunBlock(events, true, frames));
 }
 
-BlockResult Plugin::RunBlock(const vst::VstEvents* events, bool sendEvents, int32_t frames) {
-  BlockResult result;
+const BlockView& Plugin::RunBlock(const vst::VstEvents* events, bool sendEvents,
+                                  int32_t frames) {
+  block_ = BlockView{};
+  blockEvents_.clear();
   frames = std::max(frames, 0);
-  if (!EnsureBuffers(frames)) return result;
-  {
-    std::lock_guard<std::mutex> lock(recordsMutex_);
-    received_.clear();
-    receivedCalls_ = 0;
-    otherEvents_ = 0;
-  }
-  inBlock_.store(true);
+  if (!EnsureBuffers(frames)) return block_;
+  Plugin* const outer = tBlockOwner;
+  tBlockOwner = this;
   if (sendEvents) Dispatch(vst::effProcessEvents, 0, 0, const_cast<vst::VstEvents*>(events));
   if (effect_->processReplacing) {
     effect_->processReplacing(effect_, inputPointers_.data(), outputPointers_.data(), frames);
@@ -375,37 +408,54 @@ BlockResult Plugin::RunBlock(const vst::VstEvents* events, bool sendEvents, int3
     for (auto& buffer : outputs_) std::fill(buffer.begin(), buffer.end(), 0.0f);
     effect_->process(effect_, inputPointers_.data(), outputPointers_.data(), frames);
   }
-  inBlock_.store(false);
+  tBlockOwner = outer;
   samplePos_ += frames;
 
   for (const auto& buffer : outputs_) {
     for (int32_t i = 0; i < frames; ++i) {
-      if (buffer[static_cast<size_t>(i)] != 0.0f) result.silent = false;
+      if (buffer[static_cast<size_t>(i)] != 0.0f) block_.silent = false;
     }
   }
-  std::lock_guard<std::mutex> lock(recordsMutex_);
-  result.events.swap(received_);
-  result.processEventsCalls = receivedCalls_;
-  result.otherEvents = otherEvents_;
-  return result;
+  block_.events = blockEvents_.data();
+  block_.count = blockEvents_.size();
+  return block_;
 }
 
-void Plugin::ReceiveEvents(const vst::VstEvents* events) {
-  std::lock_guard<std::mutex> lock(recordsMutex_);
-  const bool inBlock = inBlock_.load();
-  if (inBlock) ++receivedCalls_;
+// On the thread of this instance's block: only that thread touches the block's records,
+// whose room was reserved at construction.
+void Plugin::ReceiveBlockEvents(const vst::VstEvents* events) {
+  ++block_.processEventsCalls;
   if (!events) return;
   const int32_t count = std::clamp(events->numEvents, 0, kMaxReceivedEvents);
-  std::vector<MidiEvent>& target = inBlock ? received_ : stray_;
   for (int32_t i = 0; i < count; ++i) {
     const vst::VstEvent* event = events->events[i];
     if (!event) continue;
     if (event->type != vst::kVstMidiType) {
-      if (inBlock) ++otherEvents_;
-      continue;
+      ++block_.otherEvents;
+    } else if (blockEvents_.size() < blockEvents_.capacity()) {
+      const auto* midi = reinterpret_cast<const vst::VstMidiEvent*>(event);
+      blockEvents_.push_back(MidiEvent{midi->deltaFrames, static_cast<uint8_t>(midi->midiData[0]),
+                                       static_cast<uint8_t>(midi->midiData[1]),
+                                       static_cast<uint8_t>(midi->midiData[2])});
+    } else {
+      ++block_.dropped;
     }
+  }
+}
+
+void Plugin::ReceiveEvents(const vst::VstEvents* events) {
+  if (tBlockOwner == this) {
+    ReceiveBlockEvents(events);
+    return;
+  }
+  if (!events) return;
+  std::lock_guard<std::mutex> lock(recordsMutex_);
+  const int32_t count = std::clamp(events->numEvents, 0, kMaxReceivedEvents);
+  for (int32_t i = 0; i < count; ++i) {
+    const vst::VstEvent* event = events->events[i];
+    if (!event || event->type != vst::kVstMidiType) continue;
     const auto* midi = reinterpret_cast<const vst::VstMidiEvent*>(event);
-    target.push_back(MidiEvent{midi->deltaFrames, static_cast<uint8_t>(midi->midiData[0]),
+    stray_.push_back(MidiEvent{midi->deltaFrames, static_cast<uint8_t>(midi->midiData[0]),
                                static_cast<uint8_t>(midi->midiData[1]),
                                static_cast<uint8_t>(midi->midiData[2])});
   }
@@ -441,6 +491,19 @@ VstIntPtr Plugin::HostCallback(vst::AEffect* effect, int32_t opcode, int32_t ind
   return self->Answer(opcode, index, value, ptr, opt);
 }
 
+const vst::VstTimeInfo* Plugin::FillTimeInfo(vst::VstTimeInfo& info) {
+  info = vst::VstTimeInfo{};
+  info.samplePos = static_cast<double>(samplePos_.load());
+  info.sampleRate = sampleRate_;
+  info.tempo = 120.0;
+  info.ppqPos = info.samplePos / sampleRate_ * 2.0;
+  info.timeSigNumerator = 4;
+  info.timeSigDenominator = 4;
+  info.flags = vst::kVstTempoValid | vst::kVstPpqPosValid |
+               (playing_.load() ? vst::kVstTransportPlaying : 0);
+  return &info;
+}
+
 VstIntPtr Plugin::Answer(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {
   if (opcode >= 0 && opcode < kMaxCountedOpcode) ++callCounts_[opcode];
   switch (opcode) {
@@ -451,19 +514,10 @@ VstIntPtr Plugin::Answer(int32_t opcode, int32_t index, VstIntPtr value, void* p
     }
     case vst::audioMasterVersion:
       return config_.hostVersion;
-    case vst::audioMasterGetTime: {
+    case vst::audioMasterGetTime:
       if (!config_.timeInfoAvailable) return 0;
-      timeInfo_ = vst::VstTimeInfo{};
-      timeInfo_.samplePos = static_cast<double>(samplePos_);
-      timeInfo_.sampleRate = sampleRate_;
-      timeInfo_.tempo = 120.0;
-      timeInfo_.ppqPos = timeInfo_.samplePos / sampleRate_ * 2.0;
-      timeInfo_.timeSigNumerator = 4;
-      timeInfo_.timeSigDenominator = 4;
-      timeInfo_.flags = vst::kVstTempoValid | vst::kVstPpqPosValid |
-                        (playing_.load() ? vst::kVstTransportPlaying : 0);
-      return reinterpret_cast<VstIntPtr>(&timeInfo_);
-    }
+      return reinterpret_cast<VstIntPtr>(
+          FillTimeInfo(tBlockOwner == this ? blockTimeInfo_ : otherTimeInfo_));
     case vst::audioMasterProcessEvents:
       ReceiveEvents(static_cast<const vst::VstEvents*>(ptr));
       return 1;
@@ -472,7 +526,7 @@ VstIntPtr Plugin::Answer(int32_t opcode, int32_t index, VstIntPtr value, void* p
     case vst::audioMasterGetBlockSize:
       return blockSize_;
     case vst::audioMasterGetCurrentProcessLevel:
-      return inBlock_.load() ? 2 : 1;
+      return tBlockOwner == this ? 2 : 1;
     case vst::audioMasterGetVendorString:
       CopyString(config_.vendorString, ptr, vst::kVstMaxVendorStrLen);
       return ptr ? 1 : 0;
@@ -494,6 +548,9 @@ VstIntPtr Plugin::Answer(int32_t opcode, int32_t index, VstIntPtr value, void* p
       return 0;
     }
     case vst::audioMasterSizeWindow:
+      if (index <= 0 || value <= 0 || index > 0x7FFF || value > 0x7FFF) return 0;
+      sizeRequest_.store(static_cast<int64_t>(index) << 32 | static_cast<int64_t>(value));
+      return 1;
     case vst::audioMasterUpdateDisplay:
     case vst::audioMasterBeginEdit:
     case vst::audioMasterEndEdit:

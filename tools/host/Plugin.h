@@ -1,8 +1,10 @@
 // One instance of a VST 2 plug-in, driven the way a host drives it: identity queries,
 // parameters, chunks, the editor, and blocks of MIDI in and MIDI out. Each instance has its
 // own host callback state, so several instances (of one or several plug-ins) can live side
-// by side. The callback answers the plug-in on whichever thread it calls; the records it
-// keeps (events sent back, automation) are guarded.
+// by side. The callback answers the plug-in on whichever thread it calls: what the plug-in
+// sends from inside a block, on the thread running that block, belongs to the block and is
+// kept without a lock; anything else it sends (from its editor, say) is kept as stray
+// events under a lock.
 #pragma once
 
 #include <atomic>
@@ -45,12 +47,32 @@ struct AutomateCall {
   float value;
 };
 
+// Room for the MIDI a plug-in sends back in one block; more is counted as dropped.
+constexpr size_t kMaxBlockEvents = 1 << 16;
+
 // What a block gave back.
 struct BlockResult {
   std::vector<MidiEvent> events;  // MIDI sent back during the block, in order
   int processEventsCalls = 0;     // audioMasterProcessEvents calls during the block
   int otherEvents = 0;            // events of other types (sysex, …) that were not copied
+  int dropped = 0;                // MIDI events beyond kMaxBlockEvents, not kept
   bool silent = true;             // every output sample was written as 0
+};
+
+// The same, held by the instance: valid until its next block.
+struct BlockView {
+  const MidiEvent* events = nullptr;
+  size_t count = 0;
+  int processEventsCalls = 0;
+  int otherEvents = 0;
+  int dropped = 0;
+  bool silent = true;
+};
+
+// A window size the plug-in asked for through audioMasterSizeWindow.
+struct SizeRequest {
+  int width = 0;
+  int height = 0;
 };
 
 class Plugin {
@@ -117,10 +139,13 @@ class Plugin {
   void CloseEditor();
   void IdleEditor();
 
+  // The size the plug-in last asked its window to take, once; nothing when it did not ask.
+  std::optional<SizeRequest> TakeSizeRequest();
+
   // Transport reported through audioMasterGetTime.
   void SetPlaying(bool playing) { playing_.store(playing); }
   bool Playing() const { return playing_.load(); }
-  int64_t SamplePosition() const { return samplePos_; }
+  int64_t SamplePosition() const { return samplePos_.load(); }
 
   void SetProductString(std::optional<std::string> product);
 
@@ -129,6 +154,13 @@ class Plugin {
   BlockResult ProcessBlock(const std::vector<MidiEvent>& events, int32_t frames);
   // The same with a list of the caller's own making, passed on untouched (may be null).
   BlockResult ProcessBlockRaw(const vst::VstEvents* events, int32_t frames);
+
+  // Makes room for blocks of up to `frames` samples and `events` events in, so that
+  // ProcessBlockInPlace within those bounds allocates nothing.
+  void Reserve(int32_t frames, size_t events);
+  // One block for a processing thread that runs in real time: once Reserve has made room it
+  // allocates nothing and takes no lock (the plug-in's own calls aside).
+  const BlockView& ProcessBlockInPlace(const MidiEvent* events, size_t count, int32_t frames);
 
   // Output buffer of one channel after the last block.
   const std::vector<float>& Output(int channel) const { return outputs_.at(channel); }
@@ -146,9 +178,13 @@ class Plugin {
   vst::VstIntPtr Answer(int32_t opcode, int32_t index, vst::VstIntPtr value, void* ptr,
                         float opt);
   void ReceiveEvents(const vst::VstEvents* events);
+  void ReceiveBlockEvents(const vst::VstEvents* events);
+  const vst::VstTimeInfo* FillTimeInfo(vst::VstTimeInfo& info);
   std::string DispatchString(int32_t opcode, int32_t index, size_t capacity);
   bool EnsureBuffers(int32_t frames);
-  BlockResult RunBlock(const vst::VstEvents* events, bool sendEvents, int32_t frames);
+  const vst::VstEvents* BuildEventList(const MidiEvent* events, size_t count);
+  const BlockView& RunBlock(const vst::VstEvents* events, bool sendEvents, int32_t frames);
+  static BlockResult Copy(const BlockView& view);
 
   static constexpr int kMaxCountedOpcode = 64;
   friend class InstanceRegistry;
@@ -161,13 +197,17 @@ class Plugin {
   bool editorOpen_ = false;
   float sampleRate_ = kDefaultSampleRate;
   int32_t blockSize_ = kDefaultBlockSize;
-  int64_t samplePos_ = 0;
+  std::atomic<int64_t> samplePos_{0};
   std::atomic<bool> playing_{false};
-  std::atomic<bool> inBlock_{false};
-  vst::VstTimeInfo timeInfo_{};
+  vst::VstTimeInfo blockTimeInfo_{};  // answers calls from inside a block
+  vst::VstTimeInfo otherTimeInfo_{};  // answers the rest (the user-interface thread)
   std::vector<uint8_t> chunkIn_;
   std::vector<vst::VstMidiEvent> midiStorage_;
   std::vector<vst::VstIntPtr> listStorage_;
+  // Touched only by the thread running a block.
+  BlockView block_;
+  std::vector<MidiEvent> blockEvents_;
+  std::atomic<int64_t> sizeRequest_{-1};  // width << 32 | height, or -1
 
   std::vector<std::vector<float>> inputs_, outputs_;
   std::vector<float*> inputPointers_, outputPointers_;
@@ -175,10 +215,7 @@ class Plugin {
   mutable std::mutex recordsMutex_;
   std::string productString_;
   bool hasProductString_ = false;
-  std::vector<MidiEvent> received_;
   std::vector<MidiEvent> stray_;
-  int receivedCalls_ = 0;
-  int otherEvents_ = 0;
   std::vector<AutomateCall> automateCalls_;
   std::atomic<int> callCounts_[kMaxCountedOpcode] = {};
 };

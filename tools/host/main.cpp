@@ -1,6 +1,8 @@
 // modara-host: loads a VST 2 plug-in, prints what a host sees of it, and runs MIDI through
-// it from a MIDI file, an event list or a built-in phrase.
+// it from a MIDI file, an event list or a built-in phrase; or opens its editor in a window
+// while playing in real time.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/host/EditorRun.h"
 #include "tools/host/EventRunner.h"
 #include "tools/host/EventScript.h"
 #include "tools/host/MidiEvents.h"
@@ -20,17 +23,31 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitLoadFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNoEditor = 3;
 
 const char kUsage[] =
     "usage: modara-host PLUGIN                      print the plug-in's identity\n"
     "       modara-host PLUGIN --run FILE [options] run a .mid or .txt event file\n"
     "       modara-host PLUGIN --phrase [options]   run a short built-in phrase\n"
+    "       modara-host PLUGIN --editor [--run FILE | --phrase] [options]\n"
+    "                                open the plug-in's editor in a window; meanwhile a\n"
+    "                                processing thread plays the file or phrase in real\n"
+    "                                time, over and over (without one: empty blocks, the\n"
+    "                                transport stopped); what came out is printed when\n"
+    "                                the window is closed or the time is up\n"
     "options:\n"
     "  --out FILE        write the plug-in's output to FILE (.mid or .txt)\n"
     "  --block N         block size in samples (default 512)\n"
     "  --product NAME    host product name told to the plug-in\n"
     "  --no-product      tell the plug-in no host product name\n"
-    "exit codes: 0 ok, 1 plug-in or file could not be loaded, 2 usage\n";
+    "editor options:\n"
+    "  --seconds N       close the editor after N seconds (default: when the window is closed)\n"
+    "  --idle-hz N       editor idle calls per second (default 30)\n"
+    "  --screenshot FILE.png\n"
+    "                    write what the screen shows of the host window (the editor and\n"
+    "                    any of its menus over it) just before closing\n"
+    "exit codes: 0 ok, 1 plug-in or file could not be loaded or written, 2 usage,\n"
+    "            3 no editor (no window system, or the plug-in refused to open it)\n";
 
 struct Arguments {
   std::string plugin;
@@ -39,6 +56,10 @@ struct Arguments {
   bool phrase = false;
   int blockSize = host::kDefaultBlockSize;
   std::optional<std::string> product = std::string("modara-host");
+  bool editor = false;
+  double seconds = 0;
+  int idleHz = 30;
+  std::string screenshot;
 };
 
 bool EndsWith(const std::string& text, const char* suffix) {
@@ -49,8 +70,17 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return tail == suffix;
 }
 
+bool ParseNumber(const char* text, double low, double high, double* value) {
+  char* end = nullptr;
+  const double number = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(number >= low && number <= high)) return false;
+  *value = number;
+  return true;
+}
+
 bool ParseArguments(int argc, char** argv, Arguments* args) {
   if (argc < 2) return false;
+  bool editorOption = false;
   args->plugin = argv[1];
   if (args->plugin.empty() || args->plugin[0] == '-') return false;
   for (int i = 2; i < argc; ++i) {
@@ -71,10 +101,25 @@ bool ParseArguments(int argc, char** argv, Arguments* args) {
       args->product.reset();
     } else if (option == "--phrase") {
       args->phrase = true;
+    } else if (option == "--editor") {
+      args->editor = true;
+    } else if (option == "--seconds" && hasValue) {
+      editorOption = true;
+      if (!ParseNumber(argv[++i], 0.001, 86400.0, &args->seconds)) return false;
+    } else if (option == "--idle-hz" && hasValue) {
+      editorOption = true;
+      double hz = 0;
+      if (!ParseNumber(argv[++i], 1, 1000, &hz) || hz != static_cast<int>(hz)) return false;
+      args->idleHz = static_cast<int>(hz);
+    } else if (option == "--screenshot" && hasValue) {
+      editorOption = true;
+      args->screenshot = argv[++i];
     } else {
       return false;
     }
   }
+  if (editorOption && !args->editor) return false;
+  if (!args->screenshot.empty() && !EndsWith(args->screenshot, ".png")) return false;
   if (args->phrase && !args->runFile.empty()) return false;
   if (!args->outFile.empty() && args->runFile.empty() && !args->phrase) return false;
   if (!args->outFile.empty() && !EndsWith(args->outFile, ".mid") &&
@@ -199,6 +244,75 @@ std::optional<std::vector<host::TimedEvent>> LoadTimeline(const std::string& pat
   return timeline;
 }
 
+std::string WindowTitle(host::Plugin& plugin, const std::string& path) {
+  std::string name = plugin.EffectName();
+  if (name.empty()) name = plugin.ProductString();
+  if (name.empty()) name = path.substr(path.find_last_of("/\\") + 1);
+  return name;
+}
+
+bool WriteOutput(const std::string& path, const std::vector<host::TimedEvent>& output) {
+  std::string bytes;
+  if (EndsWith(path, ".mid")) {
+    const auto file = host::WriteMidiFile(output, host::kDefaultSampleRate);
+    bytes.assign(file.begin(), file.end());
+  } else {
+    bytes = host::WriteEventScript(output);
+  }
+  if (WriteBytes(path, bytes)) return true;
+  std::fprintf(stderr, "modara-host: cannot write %s\n", path.c_str());
+  return false;
+}
+
+int RunEditor(host::Plugin& plugin, const Arguments& args,
+              const std::vector<host::TimedEvent>& timeline) {
+  host::EditorRunOptions options;
+  options.seconds = args.seconds;
+  options.idleHz = args.idleHz;
+  options.screenshot = args.screenshot;
+  options.blockSize = args.blockSize;
+  const host::EditorRunResult result =
+      host::RunEditor(plugin, WindowTitle(plugin, args.plugin), timeline, options);
+  if (!result.opened) {
+    std::fprintf(stderr, "modara-host: cannot open the editor: %s\n", result.error.c_str());
+    return kExitNoEditor;
+  }
+  const host::PlayerResult& played = result.played;
+  if (!args.outFile.empty() && !WriteOutput(args.outFile, played.output)) return kExitLoadFailure;
+  if (args.outFile.empty()) {
+    if (!timeline.empty()) PrintEvents("in (each pass):", timeline);
+    PrintEvents("out:", played.output);
+  }
+  std::printf("editor open %.1f s in a %dx%d window, %lld idle calls\n", result.secondsOpen,
+              result.size.width, result.size.height, result.idles);
+  if (timeline.empty()) {
+    std::printf("nothing to play: %zu events out, %lld empty blocks of %d with the transport "
+                "stopped, %lld late, at most %d output call(s) per block\n",
+                played.output.size(), static_cast<long long>(played.blocks), args.blockSize,
+                static_cast<long long>(played.lateBlocks), played.maxCallsPerBlock);
+  } else {
+    std::printf("%zu events in per pass, %zu events out, %lld blocks of %d in %lld pass(es), "
+                "%lld late, at most %d output call(s) per block\n",
+                timeline.size(), played.output.size(), static_cast<long long>(played.blocks),
+                args.blockSize, static_cast<long long>(played.passes),
+                static_cast<long long>(played.lateBlocks), played.maxCallsPerBlock);
+  }
+  if (played.dropped > 0) {
+    std::printf("%lld events out found no room and were not kept\n",
+                static_cast<long long>(played.dropped));
+  }
+  if (!args.outFile.empty()) std::printf("output written to %s\n", args.outFile.c_str());
+  if (!args.screenshot.empty()) {
+    if (result.screenshot.width == 0) {
+      std::fprintf(stderr, "modara-host: no screenshot: %s\n", result.error.c_str());
+      return kExitLoadFailure;
+    }
+    std::printf("screenshot %dx%d written to %s\n", result.screenshot.width,
+                result.screenshot.height, args.screenshot.c_str());
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,6 +341,10 @@ int main(int argc, char** argv) {
   }
   host::Plugin& plugin = *loaded.plugin;
 
+  if (args.editor) {
+    plugin.Start(host::kDefaultSampleRate, args.blockSize);
+    return RunEditor(plugin, args, timeline);
+  }
   if (args.runFile.empty() && !args.phrase) {
     PrintIdentity(plugin, args.plugin);
     return kExitOk;
@@ -238,18 +356,7 @@ int main(int argc, char** argv) {
   const host::RunResult result = host::RunTimeline(plugin, timeline, options);
 
   if (!args.outFile.empty()) {
-    const bool asMidi = EndsWith(args.outFile, ".mid");
-    std::string bytes;
-    if (asMidi) {
-      const auto file = host::WriteMidiFile(result.output, host::kDefaultSampleRate);
-      bytes.assign(file.begin(), file.end());
-    } else {
-      bytes = host::WriteEventScript(result.output);
-    }
-    if (!WriteBytes(args.outFile, bytes)) {
-      std::fprintf(stderr, "modara-host: cannot write %s\n", args.outFile.c_str());
-      return kExitLoadFailure;
-    }
+    if (!WriteOutput(args.outFile, result.output)) return kExitLoadFailure;
     std::printf("%zu events in, %zu events out, %lld blocks of %d; written to %s\n",
                 timeline.size(), result.output.size(), static_cast<long long>(result.blocks),
                 args.blockSize, args.outFile.c_str());

@@ -1,0 +1,27 @@
+// Looks at and touches windows from outside, the way a person or a screen reader would:
+// which windows are inside a window, which top-level windows are shown, a left click. For
+// host tests, whose plug-ins' windows are no objects of theirs. Handles are X11 Window ids
+// cast to pointers, or HWNDs.
+#pragma once
+
+#include <vector>
+
+namespace probe {
+
+// Whether windows can be opened at all (an X display is reachable; always on Windows).
+bool WindowSystemReachable();
+
+// The windows directly inside `parent`, bottom to top.
+std::vector<void*> ChildWindows(void* parent);
+
+// Top-level windows that are shown: on Windows those of this process; on X11 every viewable
+// one of the display (a private display holds only the test's).
+std::vector<void*> ShownTopLevelWindows();
+
+// A left press and release at a client point of the window, as synthetic input.
+void ClickLeft(void* window, int x, int y);
+
+// Asks a top-level window to close, as its close box does.
+void RequestClose(void* window);
+
+}  // namespace probe

@@ -1,0 +1,49 @@
+#include "tests/abi/WindowProbe.h"
+// Last: windows.h and its macros.
+#include <windows.h>
+
+namespace probe {
+
+bool WindowSystemReachable() { return true; }
+
+std::vector<void*> ChildWindows(void* parent) {
+  std::vector<void*> handles;
+  HWND child = GetWindow(static_cast<HWND>(parent), GW_CHILD);
+  if (!child) return handles;
+  // GW_CHILD gives the top of the z-order; walk to the bottom, then up.
+  for (HWND last = GetWindow(child, GW_HWNDLAST); last; last = GetWindow(last, GW_HWNDPREV)) {
+    handles.push_back(last);
+  }
+  return handles;
+}
+
+namespace {
+
+BOOL CALLBACK CollectShown(HWND hwnd, LPARAM list) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(hwnd)) {
+    reinterpret_cast<std::vector<void*>*>(list)->push_back(hwnd);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<void*> ShownTopLevelWindows() {
+  std::vector<void*> handles;
+  EnumWindows(CollectShown, reinterpret_cast<LPARAM>(&handles));
+  return handles;
+}
+
+void ClickLeft(void* window, int x, int y) {
+  const HWND hwnd = static_cast<HWND>(window);
+  const LPARAM at = MAKELPARAM(x, y);
+  PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void RequestClose(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
+
+}  // namespace probe
