@@ -89,13 +89,13 @@ TfrmPresets::TfrmPresets(gui::Form* Owner) : gui::Form(gui::FormKind::Dialog, Ow
     lstPresetsMouseDown(b, x, y);
   };
 
-  popMenu = new TzrPopupMenu(lstPresets);
+  popMenu = std::make_unique<TzrPopupMenu>(lstPresets);
   popMenu->OnPopup = [this](gui::PopupMenu&) { popMenuPopup(); };
   popMenu_Open = popMenu->Items().Add("Open", 0, [this](gui::MenuItem&) { Close(gui::ModalResult::OK); });
   popMenu_Delete = popMenu->Items().Add("Delete", 0, [this](gui::MenuItem&) { popMenu_DeleteClick(); });
   popMenu->Items().AddSeparator();
   popMenu_Explorer = popMenu->Items().Add("Show in Explorer", 0, [this](gui::MenuItem&) { popMenu_ExplorerClick(); });
-  lstPresets->SetPopupMenu(popMenu);
+  lstPresets->SetPopupMenu(popMenu.get());
 
   Timer = new gui::Timer(this);
   Timer->SetInterval(kOutsideClickPollMs);

@@ -4,6 +4,7 @@
 // lies under the mouse, because the browser never grabs the mouse.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class TfrmPresets : public gui::Form {
   TzrSpTBXSpeedButton* btnOK = nullptr;
   TzrSpTBXSpeedButton* btnCancel = nullptr;
   gui::ListBox* lstPresets = nullptr;
-  TzrPopupMenu* popMenu = nullptr;
+  std::unique_ptr<TzrPopupMenu> popMenu;
   gui::MenuItem* popMenu_Open = nullptr;
   gui::MenuItem* popMenu_Delete = nullptr;
   gui::MenuItem* popMenu_Explorer = nullptr;

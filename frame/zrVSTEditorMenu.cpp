@@ -61,7 +61,7 @@ TfrmVSTEditorMenu::TfrmVSTEditorMenu(TVSTPluginBase& Owner) : TfrmVSTEditorBase(
   lblInfo->SetAlignment(gui::HAlign::Center);
   lblInfo->SetBounds(6, 6, 186, 14);
 
-  ddmMenu = new TzrPopupMenu(this);
+  ddmMenu = std::make_unique<TzrPopupMenu>(this);
   ddmMenu->OnPopup = [this](gui::PopupMenu&) { ddmMenuPopup(); };
   BuildMenu();
 
@@ -70,7 +70,7 @@ TfrmVSTEditorMenu::TfrmVSTEditorMenu(TVSTPluginBase& Owner) : TfrmVSTEditorBase(
   btnMenu->SetBounds(6, 8, 26, 26);
   btnMenu->SetTag(-1);
   btnMenu->SetDropDownArrow(false);
-  btnMenu->SetDropDownMenu(ddmMenu);
+  btnMenu->SetDropDownMenu(ddmMenu.get());
 
   btnPresets = new TzrSpTBXSpeedButton(panHeading);
   btnPresets->SetName("btnPresets");

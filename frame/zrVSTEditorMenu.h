@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/zrCommon.h"
@@ -57,7 +58,7 @@ class TfrmVSTEditorMenu : public TfrmVSTEditorBase {
   TzrMenuButton* btnMenu = nullptr;
   TzrSpTBXSpeedButton* btnPresets = nullptr;
   gui::Timer* timInfo = nullptr;
-  TzrPopupMenu* ddmMenu = nullptr;
+  std::unique_ptr<TzrPopupMenu> ddmMenu;
 
   gui::MenuItem* ddmMenu_Init = nullptr;
   gui::MenuItem* ddmMenu_LoadPreset = nullptr;

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/gui/App.h"
 #include "platform/gui/NativeBackend.h"
@@ -71,8 +73,18 @@ void Unregister(X11Connection* c) {
   }
 }
 
+constexpr int kConnectAttempts = 5;
+constexpr int kConnectRetryMs = 20;
+
 std::shared_ptr<X11Connection> OpenConnection() {
-  Display* display = XOpenDisplay(nullptr);
+  // A busy server may refuse a connection now and then (EAGAIN): try a few times.
+  Display* display = nullptr;
+  const char* name = std::getenv("DISPLAY");
+  const int attempts = name && *name ? kConnectAttempts : 1;
+  for (int attempt = 0; attempt < attempts && !display; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
+    display = XOpenDisplay(nullptr);
+  }
   if (!display) return nullptr;
   auto c = std::make_shared<X11Connection>();
   c->display = display;
