@@ -112,7 +112,9 @@ FontEngine& FontEngine::Instance() {
   return engine;
 }
 
-FontEngine::FontEngine() : impl_(new Impl) {}
+FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
+
+FontEngine::~FontEngine() = default;
 
 LineMetrics FontEngine::Metrics(const Font& font) {
   const modara_fonts::FaceId id = FaceFor(font);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +44,10 @@ class FontEngine {
 
  private:
   FontEngine();
+  ~FontEngine();
   struct Impl;
-  Impl* impl_;
+  // Freed with the engine, so a plug-in that is unloaded leaves no glyph cache behind.
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace gui
