@@ -66,7 +66,9 @@ DWORD StyleOf(WindowKind kind) {
   switch (kind) {
     case WindowKind::Child: return WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     case WindowKind::Popup: return WS_POPUP | WS_CLIPCHILDREN;
-    default: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    // A dialog is answered by its buttons or Escape: a caption without the system menu,
+    // so no close box (Alt+F4 still asks to close, answered as Escape).
+    default: return WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
   }
 }
 
@@ -205,6 +207,8 @@ Win32Backend::~Win32Backend() {
   while (!impl_->windows.empty()) DestroyWindow(impl_->windows.back());
   impl_->Unregister();
 }
+
+void* Win32Backend::WindowHandle(const NativeWindow* window) { return window ? window->hwnd : nullptr; }
 
 std::string Win32Backend::ClassName() const {
   return impl_->registered ? Narrow(impl_->className.data(), impl_->className.size()) : std::string();

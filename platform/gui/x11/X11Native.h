@@ -19,8 +19,9 @@ namespace gui {
 
 struct X11Atoms {
   Atom wmProtocols, wmDeleteWindow, clipboard, utf8String, targets, text, netWmName,
-      netWmWindowType, netWmTypeDialog, netWmTypePopupMenu, transfer;
+      netWmWindowType, netWmTypeDialog, netWmTypePopupMenu, transfer, motifWmHints;
 };
+
 
 struct X11Connection {
   Display* display = nullptr;
