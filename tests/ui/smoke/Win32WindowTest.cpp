@@ -4,6 +4,7 @@
 #include "platform/gui/win32/Win32Backend.h"
 
 #include <windows.h>
+#undef CreateWindow  // the back end's method, not the system's macro
 
 namespace gui {
 namespace {
