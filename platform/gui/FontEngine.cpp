@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <stb_truetype.h>
@@ -20,15 +20,18 @@ constexpr int kMaxPixelHeight = 256;
 // The cache is dropped when it grows past this many glyphs.
 constexpr std::size_t kMaxCachedGlyphs = 8192;
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// ASCII case-insensitive: family names are plain ASCII. No allocation, as this runs per glyph.
+bool SameFamily(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 modara_fonts::FaceId FaceFor(const Font& font) {
-  const std::string family = Lower(font.family);
   // "Tahoma" is narrower than "Segoe UI"; a condensed face keeps its widths.
-  const bool condensed = family == "tahoma" || family == "ms sans serif" || family == "verdana";
+  const bool condensed =
+      SameFamily(font.family, "tahoma") || SameFamily(font.family, "ms sans serif") || SameFamily(font.family, "verdana");
   if (condensed) return font.bold ? modara_fonts::kCondensedBold : modara_fonts::kCondensedRegular;
   return font.bold ? modara_fonts::kSansBold : modara_fonts::kSansRegular;
 }
