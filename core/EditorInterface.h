@@ -29,5 +29,15 @@ class IPluginEditor {
 // Creates the editor window as a child of the host's window; null when none can be made.
 using EditorFactory = std::function<std::unique_ptr<IPluginEditor>(TVSTPluginBase& Module, void* ParentWindow)>;
 
-// The editor this build links in (or none): defined by the editor library.
-std::unique_ptr<IPluginEditor> CreatePluginEditor(TVSTPluginBase& Module, void* ParentWindow);
+// What the editor library linked into a build offers the module.
+struct TEditorLibrary {
+  EditorFactory Create;  // empty: the build has no editor window
+  // Selects a skin's style process-wide before a window is created; throws when it cannot.
+  std::function<void(int Skin)> SelectStyle;
+  // The window's designed client size, answered to the host before the window exists.
+  int Width = 0;
+  int Height = 0;
+};
+
+// The editor library of this build (or none): defined by the editor library.
+TEditorLibrary PluginEditorLibrary();

@@ -13,6 +13,14 @@ std::vector<TModuleMessage> TModuleMessages::Take() {
   return taken;
 }
 
+bool TModuleMessages::TakeFirst(TModuleMessage& Message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (waiting_.empty()) return false;
+  Message = std::move(waiting_.front());
+  waiting_.erase(waiting_.begin());
+  return true;
+}
+
 bool TModuleMessages::Empty() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return waiting_.empty();

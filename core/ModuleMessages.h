@@ -24,6 +24,8 @@ class TModuleMessages {
 
   void Post(TModuleMessage Message);
   std::vector<TModuleMessage> Take();
+  // The oldest waiting message, taken; false when none waits.
+  bool TakeFirst(TModuleMessage& Message);
   bool Empty() const;
 
  private:

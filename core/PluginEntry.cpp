@@ -12,7 +12,7 @@
 
 MODARA_EXPORT vst::AEffect* VSTPluginMain(vst::HostCallback host) {
   try {
-    auto module = std::make_unique<TVSTPlugin>(&CreatePluginEditor);
+    auto module = std::make_unique<TVSTPlugin>(PluginEditorLibrary());
     if (!module->Create()) return nullptr;
     if (!module->ConnectHost(host)) return nullptr;
     return module.release()->Effect();  // the host ends it with effClose

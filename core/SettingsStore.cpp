@@ -1,5 +1,7 @@
 // The per-user options kept in Settings.ini: skin and lowest octave. An older registry
 // location is read once, moved into the file and deleted.
+#include <exception>
+
 #include "common/zrCommon.h"
 #include "core/zrMidiCommon.h"
 #include "core/zrVSTPluginBaseDM.h"
@@ -55,6 +57,15 @@ void TVSTPluginBase::SaveSettings() {
   }
   if (!failure.empty()) {
     ShowWarning(Editor(), ErrorMessageText("Error saving settings.", failure), "Save Settings");
+  }
+}
+
+void TVSTPluginBase::ApplySkin() {
+  if (!EditorStyle) return;
+  try {
+    EditorStyle(Skin >= 1 && Skin <= 4 ? Skin : 0);
+  } catch (const std::exception& e) {
+    ShowWarning(nullptr, ErrorMessageText("Error loading skin.", e.what()), "Load Skin");
   }
 }
 

@@ -20,11 +20,28 @@ class SpscQueue {
   }
 
   bool TryPop(T& value) {
+    if (!TryPeek(value)) return false;
+    PopFront();
+    return true;
+  }
+
+  // Consumer: copies the oldest value without taking it; false when the queue is empty.
+  bool TryPeek(T& value) const {
     const size_t tail = tail_.load(std::memory_order_relaxed);
     if (tail == head_.load(std::memory_order_acquire)) return false;
     value = slots_[tail & (Capacity - 1)];
-    tail_.store(tail + 1, std::memory_order_release);  // frees the slot
     return true;
+  }
+
+  // Consumer: takes the oldest value, which a TryPeek has just found.
+  void PopFront() {
+    const size_t tail = tail_.load(std::memory_order_relaxed);
+    tail_.store(tail + 1, std::memory_order_release);  // frees the slot
+  }
+
+  // Producer: how many pushes are sure to succeed (the consumer may free more meanwhile).
+  size_t FreeSlots() const {
+    return Capacity - (head_.load(std::memory_order_relaxed) - tail_.load(std::memory_order_acquire));
   }
 
  private:

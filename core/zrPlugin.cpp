@@ -58,15 +58,18 @@ vst::ModuleIdentity ModaraIdentity() {
   return id;
 }
 
-TVSTPlugin::TVSTPlugin(EditorFactory Editor)
-    : TVSTPluginBase(ModaraIdentity()), editorFactory_(std::move(Editor)) {}
+TVSTPlugin::TVSTPlugin(TEditorLibrary Editor)
+    : TVSTPluginBase(ModaraIdentity()), editorLibrary_(std::move(Editor)) {}
 
 TVSTPlugin::~TVSTPlugin() = default;
 
 void TVSTPlugin::VSTModuleCreate() {
   VersionText = "1.03";
   UserGuideFile = "Modara User Guide.pdf";
-  EditorFormClass = editorFactory_;
+  EditorFormClass = editorLibrary_.Create;
+  EditorStyle = editorLibrary_.SelectStyle;
+  EditorDesignedWidth = editorLibrary_.Width;
+  EditorDesignedHeight = editorLibrary_.Height;
   HighlightsChanged.store(false);
   ScaleMap = std::make_unique<TScaleMap>();
   HeldNotes = std::make_unique<TMidiNoteList>();
@@ -209,12 +212,14 @@ void TVSTPlugin::VSTModuleProcess32Replacing(const float* const* Inputs, float* 
 // ---- Editor ----
 
 void TVSTPlugin::VSTModuleEditIdle() {
+  // Taken before the marks are drained: a note the processing thread marks after the drain
+  // sets the flag again, for the next idle.
+  const bool highlightsChanged = HighlightsChanged.exchange(false);
   TVSTPluginBase::VSTModuleEditIdle();
   if (IPluginEditor* editor = Editor()) {
     editor->UpdateHighlights();
-    if (HighlightsChanged.load()) editor->ShowInfo("");
+    if (highlightsChanged) editor->ShowInfo("");
   }
-  HighlightsChanged.store(false);
 }
 
 bool TVSTPlugin::EditorOpen(void* ParentWindow) {

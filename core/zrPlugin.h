@@ -23,8 +23,8 @@ struct THighlightMark {
 
 class TVSTPlugin : public TVSTPluginBase {
  public:
-  // Editor is what opens the editor window; none when empty.
-  explicit TVSTPlugin(EditorFactory Editor = {});
+  // Editor is what opens the editor window and selects its style; none when empty.
+  explicit TVSTPlugin(TEditorLibrary Editor = {});
   ~TVSTPlugin() override;
 
   std::unique_ptr<TScaleMap> ScaleMap;
@@ -67,7 +67,7 @@ class TVSTPlugin : public TVSTPluginBase {
   void PushHighlightMark(int Note, bool On);
   void SyncHighlightSession();
 
-  EditorFactory editorFactory_;
+  TEditorLibrary editorLibrary_;
   bool releasePending_ = false;  // processing thread
   SpscQueue<THighlightMark, 1024> highlightMarks_;
   std::atomic<bool> highlightOverflow_{false};

@@ -67,9 +67,13 @@ void TVSTPluginBase::SetPresetName(const std::string& Name) {
 }
 
 void TVSTPluginBase::SetLearnMode(uint8_t Mode) {
+  if (Mode != 1) SetLearnParameter("");
   LearnMode.store(Mode);
-  if (Mode != 1) LearnParameter.clear();
-  learnParameterSet_.store(!LearnParameter.empty());
+}
+
+void TVSTPluginBase::SetLearnParameter(const std::string& Name) {
+  learnParameter_ = Name;
+  learnParameterSet_.store(!learnParameter_.empty());
 }
 
 void TVSTPluginBase::NotifyHostOfChange() {
@@ -86,17 +90,14 @@ void TVSTPluginBase::AnnounceParameter(const std::string& Name) {
 
 // ---- Preview notes ----
 
-void TVSTPluginBase::SendNoteOn(int Note, int Velocity) {
-  previewNotes_.TryPush(PreviewNote{0x90, static_cast<uint8_t>(Note & 0x7F), static_cast<uint8_t>(Velocity & 0x7F)});
-}
+void TVSTPluginBase::SendNoteOn(int Note, int Velocity) { previewNotes_.NoteOn(Note, Velocity); }
 
-void TVSTPluginBase::SendNoteOff(int Note, int Velocity) {
-  previewNotes_.TryPush(PreviewNote{0x80, static_cast<uint8_t>(Note & 0x7F), static_cast<uint8_t>(Velocity & 0x7F)});
-}
+void TVSTPluginBase::SendNoteOff(int Note, int Velocity) { previewNotes_.NoteOff(Note, Velocity); }
 
 void TVSTPluginBase::MergePreviewNotes() {
-  PreviewNote note;
-  while (previewNotes_.TryPop(note)) Output().Add(note.kind, 0, note.note, note.velocity, 0);
+  previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) {
+    return Output().Add(note.Kind, 0, note.Number, note.Velocity, 0);
+  });
 }
 
 // ---- Controller assignments and learning ----
@@ -140,10 +141,12 @@ void TVSTPluginBase::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
   const int number = Message.data1 & 0x7F;
   const int value = Message.data2 & 0x7F;
   if (LearnMode.load() == 1) {
-    // The assignment itself is made on the user-interface thread at the next idle.
-    if (learnParameterSet_.load()) {
+    // The learn is taken (mode 1 -> 0) before the number is handed over, so a mode the
+    // window set in between is never overwritten. The assignment itself is made on the
+    // user-interface thread at the next idle.
+    uint8_t learning = 1;
+    if (learnParameterSet_.load() && LearnMode.compare_exchange_strong(learning, 0)) {
       learnedNumber_.store(number);
-      LearnMode.store(0);
       EditorUpdateRequested.store(true);
     }
     return;
@@ -153,8 +156,8 @@ void TVSTPluginBase::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
 
 void TVSTPluginBase::FinishPendingLearn() {
   const int32_t number = learnedNumber_.exchange(-1);
-  if (number < 0 || LearnParameter.empty()) return;
-  const std::string parameter = LearnParameter;
+  if (number < 0 || learnParameter_.empty()) return;
+  const std::string parameter = learnParameter_;
   CCAssignments->SetAssignment(parameter, number);
   PublishCCAssignments();
   NotifyHostOfChange();
@@ -180,10 +183,11 @@ void TVSTPluginBase::VSTModuleEditIdle() {
 }
 
 void TVSTPluginBase::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
-  if (!editor_) return;
-  int width = 0;
-  int height = 0;
-  editor_->GetSize(width, height);
+  // Before the window exists, its designed size: hosts size their window before opening ours.
+  int width = EditorDesignedWidth;
+  int height = EditorDesignedHeight;
+  if (editor_) editor_->GetSize(width, height);
+  else if (width <= 0 || height <= 0 || !EditorFormClass) return;
   Width = static_cast<int16_t>(LimitInt(width, 0, 32767));
   Height = static_cast<int16_t>(LimitInt(height, 0, 32767));
 }

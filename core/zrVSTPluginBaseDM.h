@@ -4,9 +4,12 @@
 //
 // Threads: the host's processing thread runs VSTModuleProcessMidi and the audio handler;
 // everything else runs on the user-interface thread. What both touch is made safe here:
-// preview notes travel in a single-producer queue (UI -> processing), controller
-// assignments are read by the processing thread from a resolved table it only try-locks,
-// and a completed MIDI learn is handed back to the user-interface thread through atomics.
+// preview notes travel in a single-producer queue (UI -> processing) that never lets a
+// note-on out without its note-off, controller assignments are read by the processing
+// thread from a resolved table it only try-locks, and MIDI learn runs on atomics: the
+// processing thread sees the learn mode and whether a control is picked, takes the mode
+// when a controller arrives, and hands the controller number back; the picked name stays
+// on the user-interface thread.
 #pragma once
 
 #include <array>
@@ -17,7 +20,7 @@
 
 #include "core/EditorInterface.h"
 #include "core/ModuleMessages.h"
-#include "core/SpscQueue.h"
+#include "core/PreviewNotes.h"
 #include "core/zrMidiCC.h"
 #include "core/zrVSTParameterValues.h"
 #include "platform/vst/Module.h"
@@ -44,7 +47,6 @@ class TVSTPluginBase : public vst::Module {
   std::string DataFolder;
   int32_t LowestOctave = -2;
   std::unique_ptr<TMidiCCList> CCAssignments;
-  std::string LearnParameter;
   std::atomic<uint8_t> LearnMode{0};  // 0 none, 1 learn, 2 set
   std::unique_ptr<TVSTParameterValues> ParameterValues;
   std::string PresetFolder;
@@ -56,6 +58,12 @@ class TVSTPluginBase : public vst::Module {
   std::string VersionText;
   std::atomic<bool> HighlightsChanged{false};
   EditorFactory EditorFormClass;
+  // Selects the style of a skin (0..4) for the windows about to be created; throws when
+  // it cannot. Empty in builds without a window.
+  std::function<void(int Skin)> EditorStyle;
+  // The editor window's designed client size, for hosts that ask before opening it.
+  int EditorDesignedWidth = 0;
+  int EditorDesignedHeight = 0;
   // Messages of failed loads and saves, waiting for the user-interface side.
   TModuleMessages Messages;
 
@@ -65,6 +73,9 @@ class TVSTPluginBase : public vst::Module {
   // ---- Operations for the editor and the menu ----
   void SetPresetName(const std::string& Name);
   void SetLearnMode(uint8_t Mode);
+  // The control MIDI learn waits to bind: the window sets it when the user clicks a control.
+  void SetLearnParameter(const std::string& Name);
+  const std::string& LearnParameter() const { return learnParameter_; }
   void SetTeachCC(int32_t Value) { TeachCC = Value; }
   // Re-sends parameter 0 so that the host marks its project as changed.
   void NotifyHostOfChange();
@@ -73,14 +84,16 @@ class TVSTPluginBase : public vst::Module {
   bool IsHostLive() { return HostProductString() == "Live"; }
   bool IsHostBitwig() { return HostProductString() == "Bitwig Studio"; }
   bool IsHostUnknown() { return HostProductString() == "Unknown"; }
-  // Preview notes on MIDI channel 1; they go out at the start of the next block.
+  // Preview notes on MIDI channel 1; they go out at the start of the next block with room.
+  // A note-on that finds the queue full is dropped, and so is its note-off.
   void SendNoteOn(int Note, int Velocity);
   void SendNoteOff(int Note, int Velocity);
   // Makes the processing thread see the current CCAssignments; call after changing them.
   void PublishCCAssignments();
 
   // ---- Virtual operations ----
-  virtual void ApplySkin() {}
+  // Selects the stored skin's style (any value but 1..4 gives Carbon, 0).
+  virtual void ApplySkin();
   virtual void AfterCreate() {}
   virtual void ResetState();
   virtual std::string GetParameterDisplay(const std::string& Name, int Value) { return ""; }
@@ -133,15 +146,10 @@ class TVSTPluginBase : public vst::Module {
   void EditorClose() override;
   void EditorPump() override;
 
-  // Processing thread: moves waiting preview notes into the block's output.
+  // Processing thread: moves waiting preview notes into the block's output, as many as fit.
   void MergePreviewNotes();
 
  private:
-  struct PreviewNote {
-    uint8_t kind;
-    uint8_t note;
-    uint8_t velocity;
-  };
   struct ResolvedAssignment {
     int32_t CCNumber;
     int32_t Parameter;
@@ -152,10 +160,11 @@ class TVSTPluginBase : public vst::Module {
   void FinishPendingLearn();
 
   std::unique_ptr<IPluginEditor> editor_;
-  SpscQueue<PreviewNote, 256> previewNotes_;
+  TPreviewNotes previewNotes_;
   std::array<ResolvedAssignment, kMaxResolvedAssignments> resolved_{};
   int resolvedCount_ = 0;
   std::atomic_flag resolvedBusy_ = ATOMIC_FLAG_INIT;
-  std::atomic<bool> learnParameterSet_{false};
+  std::string learnParameter_;                // user-interface thread
+  std::atomic<bool> learnParameterSet_{false};  // what the processing thread sees of it
   std::atomic<int32_t> learnedNumber_{-1};
 };

@@ -290,6 +290,15 @@ void Form::HandleMouse(const MouseInput& input) {
     if (closedMenu) return;
   }
   if (BlockedByModal()) {
+    // A press that opened a modal form still ends: its control gets the release (never a
+    // click) and lets the mouse go, so the next press reaches the control under it.
+    if (input.action == MouseAction::Up && capture_ && input.button == captureButton_) {
+      Control* target = capture_;
+      SetCaptureControl(nullptr);
+      const Point p = target->FormPos();
+      target->DispatchMouseUp(input.button, input.shift, {input.pos.x - p.x, input.pos.y - p.y}, false);
+      return;
+    }
     if (!press) return;
     for (Form* f : App::Get().Forms()) {
       if (f->showing_ && f->modal_ && f->owner_ == this && f->closeOnOwnerClick_) {

@@ -97,7 +97,7 @@ class Form : public Control {
   std::function<void(Form&)> OnClose;
 
   // Input from the back end.
-  void HandleMouse(const MouseInput& input);
+  virtual void HandleMouse(const MouseInput& input);
   void HandleKey(const KeyInput& input);
   void HandleChar(char32_t cp);
   void HandleCloseRequest();

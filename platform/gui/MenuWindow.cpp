@@ -35,10 +35,17 @@ void MenuWindow::Layout() {
   int y = kFrame;
   int textWidth = 0;
   bool anySubmenu = false;
+  // Separators never lead, trail or stand next to each other, whatever is hidden between.
+  std::vector<MenuItem*> shown;
   for (auto& item : level_.Items()) {
     if (!item->visible) continue;
+    if (item->separator && (shown.empty() || shown.back()->separator)) continue;
+    shown.push_back(item.get());
+  }
+  while (!shown.empty() && shown.back()->separator) shown.pop_back();
+  for (MenuItem* item : shown) {
     const int h = ItemHeight(*item);
-    rows_.push_back({item.get(), Rect{kFrame, y, 0, y + h}});
+    rows_.push_back({item, Rect{kFrame, y, 0, y + h}});
     y += h;
     if (!item->separator) textWidth = std::max(textWidth, MeasureText(ItemFont(*item), item->caption).width);
     anySubmenu = anySubmenu || item->IsSubmenu();

@@ -263,10 +263,9 @@ VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void*
     case effEditIdle:
       if (!EditorIsOpen()) return 0;
       EditorPump();
-      if (EditorIsOpen() && EditorUpdateRequested.load()) {
-        VSTModuleEditIdle();
-        EditorUpdateRequested.store(false);
-      }
+      // Taken before the module acts on it: a request the processing thread makes while
+      // this idle runs stays set for the next idle.
+      if (EditorIsOpen() && EditorUpdateRequested.exchange(false)) VSTModuleEditIdle();
       return 1;
     case effGetChunk:
       return GetChunk(index != 0, static_cast<void**>(ptr));
@@ -328,13 +327,14 @@ void Module::FillParameterProperties(int32_t index, VstParameterProperties* prop
 
 VstIntPtr Module::GetEditorRect(ERect** rect) {
   if (rect == nullptr) return 0;
-  if (!EditorIsOpen()) {
+  int16_t width = EditorIsOpen() ? editorRect_.right : 0;
+  int16_t height = EditorIsOpen() ? editorRect_.bottom : 0;
+  VSTModuleEditGetSize(width, height);
+  // Closed, the module may still know the size its window will have; otherwise no answer.
+  if (!EditorIsOpen() && (width <= 0 || height <= 0)) {
     *rect = nullptr;
     return 0;
   }
-  int16_t width = editorRect_.right;
-  int16_t height = editorRect_.bottom;
-  VSTModuleEditGetSize(width, height);
   editorRect_ = ERect{0, 0, height, width};
   *rect = &editorRect_;
   return 1;

@@ -34,9 +34,29 @@ const Resource kResources[] = {
     {"menu16", kMenu16, 16, 16},
 };
 
+// "EditorBackground": 16 x 16 dark greys in a woven pattern of 4 x 4 cells, each shaded
+// across its own direction, so the tile repeats without seams.
+gui::Image EditorBackgroundTile() {
+  gui::Image image(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool across = ((x / 4) + (y / 4)) % 2 == 0;
+      const int step = across ? x % 4 : y % 4;
+      static constexpr int kProfile[4] = {22, 38, 46, 32};  // a rounded thread, dark at its edges
+      const int grey = kProfile[step];
+      image.Set(x, y, gui::Rgb(grey, grey, grey));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 bool LoadBitmapResource(const std::string& name, gui::Image& image) {
+  if (name == "EditorBackground") {
+    image = EditorBackgroundTile();
+    return true;
+  }
   for (const Resource& r : kResources) {
     if (name != r.name) continue;
     image = gui::Image(r.width, r.height);

@@ -358,12 +358,17 @@ TEST_F(ModaraAbi, RunsUnderAnyHostProductAnswer) {
   }
 }
 
-TEST_F(ModaraAbi, AnswersEditorRequestsWithoutAnEditor) {
+TEST_F(ModaraAbi, AnswersEditorRequestsBeforeTheEditorOpens) {
   EXPECT_EQ(plugin->VendorSpecific(0, 0x57686565), 0);
   EXPECT_EQ(plugin->VendorSpecific(-7, 0x57686565, nullptr, 1.5f), 0);
+  // Hosts size their window before opening ours: the designed size is known already.
   vst::ERect* rect = nullptr;
-  EXPECT_EQ(plugin->Dispatch(vst::effEditGetRect, 0, 0, &rect), 0);
-  EXPECT_EQ(rect, nullptr);
+  ASSERT_EQ(plugin->Dispatch(vst::effEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->right, 662);
+  EXPECT_EQ(rect->bottom, 256);
   EXPECT_EQ(plugin->Dispatch(vst::effEditGetRect, 0, 0, nullptr), 0);
   plugin->IdleEditor();
   plugin->CloseEditor();

@@ -45,19 +45,28 @@ else
   failed=$((failed + 1)); status=1
 fi
 
-echo "== checked (address, undefined) =="
-configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF
-run_ctest checked || status=1
-
-echo "== thread sanitizer (stress test) =="
-cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=thread \
-  -DMODARA_BENCH=OFF >/dev/null
-cmake --build "$builds/tsan" -j "$jobs" --target modara_stress_tests
-if TSAN_OPTIONS="halt_on_error=1" "$builds/tsan/tests/unit/realtime/modara_stress_tests"; then
+echo "-- the editor window, headless, per skin with its menu, a question and the browser, in build/native/shots --"
+if "$builds/native/tools/shots/modara-shots" "$builds/native/shots"; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1)); status=1
 fi
+
+echo "== checked (address, undefined) =="
+configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF
+run_ctest checked || status=1
+
+echo "== thread sanitizer (stress tests) =="
+cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=thread \
+  -DMODARA_BENCH=OFF >/dev/null
+cmake --build "$builds/tsan" -j "$jobs" --target modara_stress_tests modara_editor_stress_tests
+for stress in unit/realtime/modara_stress_tests ui/editor/modara_editor_stress_tests; do
+  if TSAN_OPTIONS="halt_on_error=1" "$builds/tsan/tests/$stress"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1)); status=1
+  fi
+done
 
 start_wine
 trap stop_wine EXIT

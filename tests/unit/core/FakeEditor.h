@@ -1,7 +1,12 @@
 // An editor stand-in that records what the module asks of it and keeps its highlights the
 // way the real window does: by draining the module's marks at UpdateHighlights.
+//
+// A test can hand it one action to run inside the next UpdateDisplay, UpdateHighlights or
+// ShowInfo, after the call's own work: there it plays the processing thread's part (a block
+// fed through the effect) at exactly that moment of an idle.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +25,10 @@ struct EditorLog {
   std::vector<std::string> infos;
   std::set<int> highlighted;
   bool alive = false;
+  // Each runs once, at the next such call, and is then gone.
+  std::function<void()> duringNextUpdateDisplay;
+  std::function<void()> duringNextUpdateHighlights;
+  std::function<void()> duringNextShowInfo;
 };
 
 class FakeEditor : public IPluginEditor {
@@ -27,9 +36,15 @@ class FakeEditor : public IPluginEditor {
   FakeEditor(TVSTPlugin& module, EditorLog& log) : module_(module), log_(log) { log_.alive = true; }
   ~FakeEditor() override { log_.alive = false; }
 
-  void UpdateDisplay() override { ++log_.updateDisplay; }
+  void UpdateDisplay() override {
+    ++log_.updateDisplay;
+    RunOnce(log_.duringNextUpdateDisplay);
+  }
   void PresetNameChanged() override { ++log_.presetNameChanged; }
-  void ShowInfo(const std::string& text) override { log_.infos.push_back(text); }
+  void ShowInfo(const std::string& text) override {
+    log_.infos.push_back(text);
+    RunOnce(log_.duringNextShowInfo);
+  }
   void UpdateHighlights() override {
     ++log_.updateHighlights;
     THighlightMark mark;
@@ -37,6 +52,7 @@ class FakeEditor : public IPluginEditor {
       if (mark.On) log_.highlighted.insert(mark.Note);
       else log_.highlighted.erase(mark.Note);
     }
+    RunOnce(log_.duringNextUpdateHighlights);
   }
   void FocusControlUnderMouse() override { ++log_.focusUnderMouse; }
   void GetSize(int& width, int& height) const override {
@@ -46,6 +62,13 @@ class FakeEditor : public IPluginEditor {
   void Pump() override { ++log_.pumps; }
 
  private:
+  // Taken out first, so the action may itself hand over the next one.
+  static void RunOnce(std::function<void()>& slot) {
+    std::function<void()> action = std::move(slot);
+    slot = nullptr;
+    if (action) action();
+  }
+
   TVSTPlugin& module_;
   EditorLog& log_;
 };

@@ -6,6 +6,8 @@
 #include "platform/os/Os.h"
 #include "unit/core/FakeEditor.h"
 #include "unit/core/ModaraFixture.h"
+#include "unit/core/ParameterModule.h"
+#include "support/VstEventList.h"
 
 namespace testing_support {
 namespace {
@@ -139,6 +141,22 @@ TEST_F(EditorTest, IdleReachesTheModuleOnlyWhenAnUpdateWasRequested) {
   EXPECT_EQ(log.infos.size(), 2u);
 }
 
+// The processing thread may run at any moment of an idle. Here a note ends just after the
+// editor drained its marks: the idle that is under way misses it, the next one must not.
+TEST_F(EditorTest, NoteEndingWhileTheEditorTakesItsHighlightsIsShownAtTheNextIdle) {
+  host.Block({On(0, 64, 100)});
+  log.duringNextUpdateHighlights = [&] { host.Block({Off(0, 64, 0)}); };
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(log.highlighted, std::set<int>{64});
+  EXPECT_EQ(log.infos, std::vector<std::string>{""});
+
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_TRUE(log.highlighted.empty());
+  EXPECT_EQ(log.infos, (std::vector<std::string>{"", ""}));
+  EXPECT_FALSE(plugin->HighlightsChanged.load());
+  EXPECT_FALSE(plugin->EditorUpdateRequested.load());
+}
+
 TEST_F(EditorTest, BlockedNoteIsHighlightedWithoutNewInfo) {
   host.Block({On(0, 61, 100)});
   EXPECT_FALSE(plugin->HighlightsChanged.load());
@@ -175,11 +193,16 @@ TEST_F(ModaraFixture, PreviewNotesGoOutOnChannelOneAtTheNextBlock) {
   EXPECT_EQ(plugin->HeldNotes->Count(), 0);
 }
 
-// A module of the same base with one parameter value, so assignments have something to move.
-class ParameterModule : public TVSTPlugin {
- public:
-  void AfterCreate() override { ParameterValues->Add("Volume", 0.5f); }
-};
+TEST_F(ModaraFixture, PreviewThatFindsTheBlockFullWaitsForTheNextBlock) {
+  const std::vector<MidiOut> controllers(vst::MidiOutput::kMaxSentPerBlock, MidiOut{0xB2, 7, 1, 0});
+  VstEventList full(controllers);
+  host.Dispatch(vst::effProcessEvents, 0, 0, full.List());
+  // The editor previews a key while this block's output is already full.
+  plugin->SendNoteOn(60, 100);
+  plugin->SendNoteOff(60, 0);
+  EXPECT_EQ(host.Block({}), controllers);
+  EXPECT_EQ(host.Block({}), (std::vector<MidiOut>{On(0, 60, 100), Off(0, 60, 0)}));
+}
 
 class LearnTest : public ::testing::Test {
  protected:
@@ -194,10 +217,12 @@ class LearnTest : public ::testing::Test {
   }
   void TearDown() override { host.Dispatch(vst::effClose); }
 
+  // What the window does when the user clicks a control while learning.
+  void PickControl(const std::string& parameter) { module->SetLearnParameter(parameter); }
+  // The order of the menu command and the click.
   void StartLearning(const std::string& parameter) {
     module->SetLearnMode(1);
-    module->LearnParameter = parameter;
-    module->SetLearnMode(1);
+    PickControl(parameter);
   }
 
   TempDataDir data;
@@ -215,7 +240,7 @@ TEST_F(LearnTest, LearningBindsTheControllerAndPassesTheMessageOn) {
   EXPECT_EQ(module->CCAssignments->GetItem(0).Name, "Volume");
   EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
   EXPECT_EQ(module->LearnMode.load(), 0);
-  EXPECT_EQ(module->LearnParameter, "");
+  EXPECT_EQ(module->LearnParameter(), "");
   ASSERT_FALSE(log.infos.empty());
   EXPECT_EQ(log.infos.front(), "Volume = CC# 74");
   ASSERT_EQ(host.automated.size(), 1u);  // the change notice
@@ -227,6 +252,76 @@ TEST_F(LearnTest, LearningBindsTheControllerAndPassesTheMessageOn) {
   host.Dispatch(vst::effEditIdle);
   ASSERT_EQ(module->CCAssignments->Count(), 1);
   EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 11);
+}
+
+// A learn step of the window: a menu command (a mode) or a click on a control (a name).
+struct LearnStep {
+  int mode;
+  const char* pick;
+};
+LearnStep Mode(int mode) { return {mode, nullptr}; }
+LearnStep Pick(const char* name) { return {-1, name}; }
+
+struct LearnOrder {
+  const char* name;
+  std::vector<LearnStep> steps;
+  bool binds;
+  uint8_t modeAfter;
+};
+
+void PrintTo(const LearnOrder& order, std::ostream* os) { *os << order.name; }
+
+class LearnOrderTest : public LearnTest, public ::testing::WithParamInterface<LearnOrder> {};
+
+TEST_P(LearnOrderTest, TheNextControllerBindsOnlyAPickedControlInLearnMode) {
+  for (const LearnStep& step : GetParam().steps) {
+    if (step.pick != nullptr) PickControl(step.pick);
+    else module->SetLearnMode(static_cast<uint8_t>(step.mode));
+  }
+  host.automated.clear();
+  // The message itself is passed on in every case.
+  EXPECT_EQ(host.Block({{0xB0, 74, 10, 0}}), (std::vector<MidiOut>{{0xB0, 74, 10, 0}}));
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(module->LearnMode.load(), GetParam().modeAfter);
+  if (GetParam().binds) {
+    ASSERT_EQ(module->CCAssignments->Count(), 1);
+    EXPECT_EQ(module->CCAssignments->GetItem(0).Name, "Volume");
+    EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
+    ASSERT_EQ(host.automated.size(), 1u);  // the change notice
+    EXPECT_EQ(host.automated[0].index, 0);
+    EXPECT_EQ(log.infos, std::vector<std::string>{"Volume = CC# 74"});
+  } else {
+    EXPECT_EQ(module->CCAssignments->Count(), 0);
+    EXPECT_TRUE(host.automated.empty());
+    EXPECT_TRUE(log.infos.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LearnOrderTest,
+    ::testing::Values(LearnOrder{"PickAfterLearnStarts", {Mode(1), Pick("Volume")}, true, 0},
+                      LearnOrder{"PickBeforeLearnStarts", {Pick("Volume"), Mode(1)}, true, 0},
+                      LearnOrder{"LearnFromSetMode", {Mode(2), Mode(1), Pick("Volume")}, true, 0},
+                      LearnOrder{"CancelledAfterThePick", {Mode(1), Pick("Volume"), Mode(0)}, false, 0},
+                      LearnOrder{"PickWithdrawn", {Mode(1), Pick("Volume"), Pick("")}, false, 1},
+                      LearnOrder{"PickInSetMode", {Mode(2), Pick("Volume")}, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The controller arrives while the idle shows the display, after the idle has looked for a
+// finished learn: it is bound at the next idle, without any other event.
+TEST_F(LearnTest, ControllerArrivingDuringAnIdleIsBoundAtTheNextIdle) {
+  StartLearning("Volume");
+  module->EditorUpdateRequested.store(true);
+  log.duringNextUpdateDisplay = [&] { host.Block({{0xB0, 74, 10, 0}}); };
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(module->CCAssignments->Count(), 0);
+  host.automated.clear();
+
+  host.Dispatch(vst::effEditIdle);
+  ASSERT_EQ(module->CCAssignments->Count(), 1);
+  EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
+  EXPECT_EQ(host.automated.size(), 1u);
+  EXPECT_EQ(log.infos, std::vector<std::string>{"Volume = CC# 74"});
 }
 
 TEST_F(LearnTest, LearningWithoutAPickedControlChangesNothing) {

@@ -2,6 +2,7 @@
 // counted while blocks run through the plug-in's entry points.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -85,6 +86,84 @@ TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
   std::printf("heap allocations while processing: %ld\n", allocations.load());
   EXPECT_EQ(allocations.load(), 0);
   EXPECT_GT(eventsReceived, 1000);  // the blocks really did produce output
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A host that keeps, without allocating, the balance of the notes it receives on MIDI
+// channel 1: every note-off must end a note-on that went out before it.
+struct NoteLedger {
+  std::array<int, 128> sounding{};
+  long notesOn = 0;
+  long offsWithoutOn = 0;
+};
+NoteLedger ledger;
+vst::VstIntPtr LedgerHost(vst::AEffect*, int32_t opcode, int32_t, vst::VstIntPtr, void* ptr, float) {
+  if (opcode == vst::audioMasterVersion) return 2400;
+  if (opcode != vst::audioMasterProcessEvents) return 0;
+  const auto* list = static_cast<const vst::VstEvents*>(ptr);
+  const auto* slots = reinterpret_cast<vst::VstEvent* const*>(
+      reinterpret_cast<const unsigned char*>(list) + offsetof(vst::VstEvents, events));
+  for (int i = 0; i < list->numEvents; ++i) {
+    const auto* midi = reinterpret_cast<const vst::VstMidiEvent*>(slots[i]);
+    const int status = static_cast<uint8_t>(midi->midiData[0]);
+    int& sounding = ledger.sounding[static_cast<size_t>(midi->midiData[1] & 0x7F)];
+    if (status == 0x90 && midi->midiData[2] != 0) {
+      ++sounding;
+      ++ledger.notesOn;
+    } else if (status == 0x80 || status == 0x90) {
+      if (sounding > 0) --sounding;
+      else ++ledger.offsWithoutOn;
+    }
+  }
+  return 1;
+}
+
+// The editor's keyboard outruns the processing thread: more previews than the queue holds,
+// some of them arriving while a block's output is already full of incoming controllers.
+TEST(RealTimeTest, PreviewFloodNeverLeavesANoteWithoutItsNoteOff) {
+  TempDataDir data;
+  auto* plugin = new TVSTPlugin();
+  ASSERT_TRUE(plugin->Create());
+  ASSERT_TRUE(plugin->ConnectHost(&LedgerHost));
+  vst::AEffect* effect = plugin->Effect();
+  const std::vector<MidiOut> controllers(vst::MidiOutput::kMaxSentPerBlock, MidiOut{0xB2, 7, 1, 0});
+  VstEventList full(controllers);
+  std::vector<float> left(64), right(64);
+  float* outputs[2] = {left.data(), right.data()};
+  // 300 presses or releases over one half of the keys (each key several times).
+  const auto press = [&](int lowest) {
+    for (int i = 0; i < 300; ++i) plugin->SendNoteOn(lowest + i % 64, 100);
+  };
+  const auto release = [&](int lowest) {
+    for (int i = 0; i < 300; ++i) plugin->SendNoteOff(lowest + i % 64, 0);
+  };
+  const auto block = [&](bool fill) {
+    counting = true;
+    if (fill) effect->dispatcher(effect, vst::effProcessEvents, 0, 0, full.List(), 0.0f);
+    effect->processReplacing(effect, nullptr, outputs, 64);
+    counting = false;
+  };
+
+  allocations = 0;
+  for (int round = 0; round < 4; ++round) {
+    press(0);
+    counting = true;  // the first controller takes the waiting previews; the rest fill the block
+    effect->dispatcher(effect, vst::effProcessEvents, 0, 0, full.List(), 0.0f);
+    counting = false;
+    release(0);
+    press(64);
+    block(false);  // this block's output is full: the previews must wait
+    release(64);
+    block(round % 2 == 1);
+  }
+  for (int drain = 0; drain < 4; ++drain) block(false);
+
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GT(ledger.notesOn, 0);
+  EXPECT_EQ(ledger.offsWithoutOn, 0);
+  int leftSounding = 0;
+  for (int sounding : ledger.sounding) leftSounding += sounding;
+  EXPECT_EQ(leftSounding, 0);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
 }
 
