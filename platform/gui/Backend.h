@@ -15,8 +15,14 @@
 
 namespace gui {
 
-// Defined by each back end.
-struct NativeWindow;
+// A window of a back end, as the toolkit holds it. Each back end derives its own record
+// from it (X11Window, Win32Window, HeadlessWindow), so several back ends can live in one
+// program without two definitions of one type.
+struct NativeWindow {
+ protected:
+  NativeWindow() = default;
+  ~NativeWindow() = default;
+};
 
 enum class WindowKind {
   Child,   // inside a host's window (hostParent); bounds relative to it

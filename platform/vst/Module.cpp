@@ -125,16 +125,43 @@ std::vector<uint8_t>& Module::ProgramChunk(int32_t program) {
 
 // ---- Entries from the host ----
 
+namespace {
+
+// Requests that read or write the module's state or reach the editor window.
+bool TouchesUserState(int32_t opcode) {
+  switch (opcode) {
+    case effEditGetRect:
+    case effEditOpen:
+    case effEditClose:
+    case effEditIdle:
+    case effGetChunk:
+    case effSetChunk:
+    case effVendorSpecific:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 VstIntPtr Module::DispatcherEntry(AEffect* effect, int32_t opcode, int32_t index,
                                   VstIntPtr value, void* ptr, float opt) {
   Module* module = FromEffect(effect);
   if (module == nullptr) return 0;
   try {
     if (opcode == effClose) {
-      module->CloseEditor();
-      module->VSTModuleDestroy();
+      {
+        std::lock_guard<std::recursive_mutex> lock(module->userInterfaceLock_);
+        module->CloseEditor();
+        module->VSTModuleDestroy();
+      }
       delete module;
       return 1;
+    }
+    if (TouchesUserState(opcode)) {
+      std::lock_guard<std::recursive_mutex> lock(module->userInterfaceLock_);
+      return module->Dispatch(opcode, index, value, ptr, opt);
     }
     return module->Dispatch(opcode, index, value, ptr, opt);
   } catch (...) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ class Module {
   AEffect* Effect() { return &effect_; }
   const ModuleIdentity& Identity() const { return identity_; }
   const std::string& ProductName() const { return identity_.productName; }
+
+  // Held by every host request that reads or writes the state or reaches the editor
+  // (chunks, editor open/idle/close, the wheel notice), never by the processing thread:
+  // some hosts load chunks on one thread and drive the editor on another.
+  std::recursive_mutex& UserInterfaceLock() { return userInterfaceLock_; }
 
   // Set whenever the editor should be refreshed at the next editor idle.
   std::atomic<bool> EditorUpdateRequested{false};
@@ -152,6 +158,7 @@ class Module {
   std::string hostProduct_;
   ERect editorRect_{};
   std::atomic<bool> editorOpen_{false};
+  std::recursive_mutex userInterfaceLock_;
 };
 
 }  // namespace vst

@@ -33,13 +33,13 @@ constexpr int kMargin = 16;
 // Everything on the virtual screen, cut to the showing windows and a margin around them.
 Image Screen(HeadlessSession& ui) {
   ui.Pump();
-  const std::vector<NativeWindow*> windows = ui.Backend().VisibleWindows();
+  const std::vector<HeadlessWindow*> windows = ui.Backend().VisibleWindows();
   Rect all;
-  for (NativeWindow* w : windows) all = all.Empty() ? ui.Backend().ScreenBounds(w) : all.Union(ui.Backend().ScreenBounds(w));
+  for (HeadlessWindow* w : windows) all = all.Empty() ? ui.Backend().ScreenBounds(w) : all.Union(ui.Backend().ScreenBounds(w));
   all = all.Inflate(kMargin);
   Image screen(all.Width(), all.Height(), kHostBackground);
   Canvas canvas(screen);
-  for (NativeWindow* w : windows) {
+  for (HeadlessWindow* w : windows) {
     const Rect r = ui.Backend().ScreenBounds(w);
     canvas.DrawBitmap(w->presented, r.left - all.left, r.top - all.top);
   }

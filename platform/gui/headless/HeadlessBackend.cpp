@@ -9,14 +9,14 @@ namespace gui {
 HeadlessBackend::HeadlessBackend() = default;
 HeadlessBackend::~HeadlessBackend() = default;
 
-NativeWindow* HeadlessBackend::Find(int id) const {
+HeadlessWindow* HeadlessBackend::Find(int id) const {
   for (const auto& w : windows_)
     if (w->id == id) return w.get();
   return nullptr;
 }
 
 NativeWindow* HeadlessBackend::CreateWindow(const WindowDesc& desc, WindowEvents& events) {
-  auto w = std::make_unique<NativeWindow>();
+  auto w = std::make_unique<HeadlessWindow>();
   w->id = nextId_++;
   w->kind = desc.kind;
   w->bounds = desc.bounds;
@@ -27,35 +27,40 @@ NativeWindow* HeadlessBackend::CreateWindow(const WindowDesc& desc, WindowEvents
   return windows_.back().get();
 }
 
-void HeadlessBackend::DestroyWindow(NativeWindow* window) {
+void HeadlessBackend::DestroyWindow(NativeWindow* handle) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (window && window->id == hoverId_) hoverId_ = 0;
   windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
-                                [window](const std::unique_ptr<NativeWindow>& w) { return w.get() == window; }),
+                                [window](const std::unique_ptr<HeadlessWindow>& w) { return w.get() == window; }),
                  windows_.end());
 }
 
-void HeadlessBackend::SetWindowBounds(NativeWindow* window, const Rect& bounds) {
+void HeadlessBackend::SetWindowBounds(NativeWindow* handle, const Rect& bounds) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (window) window->bounds = bounds;
 }
 
-void HeadlessBackend::ShowWindow(NativeWindow* window, bool visible) {
+void HeadlessBackend::ShowWindow(NativeWindow* handle, bool visible) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (!window) return;
   window->visible = visible;
   if (!visible) return;
   // A window that is shown comes to the top.
   auto it = std::find_if(windows_.begin(), windows_.end(),
-                         [window](const std::unique_ptr<NativeWindow>& w) { return w.get() == window; });
+                         [window](const std::unique_ptr<HeadlessWindow>& w) { return w.get() == window; });
   if (it == windows_.end()) return;
   auto moved = std::move(*it);
   windows_.erase(it);
   windows_.push_back(std::move(moved));
 }
 
-void HeadlessBackend::SetWindowCaption(NativeWindow* window, const std::string& caption) {
+void HeadlessBackend::SetWindowCaption(NativeWindow* handle, const std::string& caption) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (window) window->caption = caption;
 }
 
-void HeadlessBackend::Present(NativeWindow* window, const Image& pixels, const Rect& dirty) {
+void HeadlessBackend::Present(NativeWindow* handle, const Image& pixels, const Rect& dirty) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (!window) return;
   if (window->presented.Width() != pixels.Width() || window->presented.Height() != pixels.Height())
     window->presented = pixels;
@@ -65,35 +70,37 @@ void HeadlessBackend::Present(NativeWindow* window, const Image& pixels, const R
   ++window->presentCount;
 }
 
-Rect HeadlessBackend::ScreenBounds(const NativeWindow* window) const {
+Rect HeadlessBackend::ScreenBounds(const HeadlessWindow* window) const {
   if (window->kind == WindowKind::Child) return window->bounds.Offset(hostOrigin_.x, hostOrigin_.y);
   return window->bounds;
 }
 
-Point HeadlessBackend::ClientToScreen(NativeWindow* window, Point client) {
+Point HeadlessBackend::ClientToScreen(NativeWindow* handle, Point client) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (!window) return client;
   const Rect r = ScreenBounds(window);
   return {r.left + client.x, r.top + client.y};
 }
 
-void HeadlessBackend::SetMouseCapture(NativeWindow* window, bool captured) {
+void HeadlessBackend::SetMouseCapture(NativeWindow* handle, bool captured) {
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (window) window->captured = captured;
 }
 
-std::vector<NativeWindow*> HeadlessBackend::VisibleWindows() const {
-  std::vector<NativeWindow*> result;
+std::vector<HeadlessWindow*> HeadlessBackend::VisibleWindows() const {
+  std::vector<HeadlessWindow*> result;
   for (const auto& w : windows_)
     if (w->visible) result.push_back(w.get());
   return result;
 }
 
-NativeWindow* HeadlessBackend::WindowAt(Point screen) const {
+HeadlessWindow* HeadlessBackend::WindowAt(Point screen) const {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
     if ((*it)->visible && ScreenBounds(it->get()).Contains(screen)) return it->get();
   return nullptr;
 }
 
-NativeWindow* HeadlessBackend::KeyWindow() const {
+HeadlessWindow* HeadlessBackend::KeyWindow() const {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
     if ((*it)->visible) return it->get();
   return nullptr;
@@ -123,13 +130,13 @@ void HeadlessBackend::DeliverMouse(const PendingMouse& m) {
   if (action == MouseAction::Down || action == MouseAction::DoubleClick) buttons_ |= bit;
   if (action == MouseAction::Up) buttons_ &= ~bit;
 
-  NativeWindow* target = nullptr;
+  HeadlessWindow* target = nullptr;
   for (const auto& w : windows_)
     if (w->visible && w->captured) target = w.get();
   if (!target) target = WindowAt(screen);
 
   if (action == MouseAction::Move && hoverId_ != (target ? target->id : 0)) {
-    if (NativeWindow* old = Find(hoverId_)) {
+    if (HeadlessWindow* old = Find(hoverId_)) {
       MouseInput leave;
       leave.action = MouseAction::Leave;
       old->events->OnMouse(leave);
@@ -154,12 +161,12 @@ void HeadlessBackend::DeliverMouse(const PendingMouse& m) {
 
 void HeadlessBackend::InjectKey(Key key, bool down, ShiftState shift) {
   App::DispatchScope scope;
-  if (NativeWindow* w = KeyWindow()) w->events->OnKey({down, key, shift});
+  if (HeadlessWindow* w = KeyWindow()) w->events->OnKey({down, key, shift});
 }
 
 void HeadlessBackend::InjectChar(char32_t cp) {
   App::DispatchScope scope;
-  if (NativeWindow* w = KeyWindow()) w->events->OnChar(cp);
+  if (HeadlessWindow* w = KeyWindow()) w->events->OnChar(cp);
 }
 
 }  // namespace gui

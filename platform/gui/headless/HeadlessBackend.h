@@ -11,7 +11,7 @@
 
 namespace gui {
 
-struct NativeWindow {
+struct HeadlessWindow : NativeWindow {
   int id = 0;
   WindowKind kind = WindowKind::Child;
   Rect bounds;  // as the toolkit set them (host-relative for a child)
@@ -54,12 +54,12 @@ class HeadlessBackend final : public Backend, public MouseMessageQueue {
   void SetModulePath(const std::string& path) { modulePath_ = path; }
   // Where child windows of the host sit on the screen.
   void SetHostOrigin(Point p) { hostOrigin_ = p; }
-  Rect ScreenBounds(const NativeWindow* window) const;
+  Rect ScreenBounds(const HeadlessWindow* window) const;
   // Showing windows, bottom to top.
-  std::vector<NativeWindow*> VisibleWindows() const;
-  NativeWindow* WindowAt(Point screen) const;
+  std::vector<HeadlessWindow*> VisibleWindows() const;
+  HeadlessWindow* WindowAt(Point screen) const;
   // The window that takes the keyboard: the topmost showing one.
-  NativeWindow* KeyWindow() const;
+  HeadlessWindow* KeyWindow() const;
 
   // Delivered at once, or held until the next ProcessEvents (Pump) while queueing is on.
   void InjectMouse(MouseAction action, Point screen, MouseButton button, ShiftState shift, int wheel = 0);
@@ -78,10 +78,10 @@ class HeadlessBackend final : public Backend, public MouseMessageQueue {
     ShiftState shift;
     int wheel;
   };
-  NativeWindow* Find(int id) const;
+  HeadlessWindow* Find(int id) const;
   void DeliverMouse(const PendingMouse& m);
 
-  std::vector<std::unique_ptr<NativeWindow>> windows_;  // z-order, topmost last
+  std::vector<std::unique_ptr<HeadlessWindow>> windows_;  // z-order, topmost last
   int nextId_ = 1;
   std::uint64_t now_ = 0;
   std::uint64_t wakeAt_ = 0;

@@ -138,7 +138,7 @@ void HeadlessSession::Pump() { gui::Pump(); }
 Image HeadlessSession::Render(Form& form) { return form.Render(); }
 
 Image HeadlessSession::Presented(const Form& form) {
-  for (NativeWindow* w : backend_->VisibleWindows())
+  for (HeadlessWindow* w : backend_->VisibleWindows())
     if (w == form.Native()) return w->presented;
   return Image();
 }

@@ -106,8 +106,8 @@ struct Win32Backend::Impl {
   HMODULE module = nullptr;
   std::wstring className;
   bool registered = false;
-  NativeWindow timer;  // hidden message window: wake-ups and pumps after input
-  std::vector<NativeWindow*> windows;
+  Win32Window timer;  // hidden message window: wake-ups and pumps after input
+  std::vector<Win32Window*> windows;
   unsigned showCounter = 0;
   std::uint64_t pendingWake = 0;
   std::string clipboard;  // what we copied, when the system clipboard cannot be had
@@ -118,30 +118,30 @@ struct Win32Backend::Impl {
     if (timer.hwnd) SetTimer(timer.hwnd, kWakeTimer, USER_TIMER_MINIMUM, nullptr);
   }
   bool IsOurs(HWND hwnd) const {
-    for (NativeWindow* w : windows)
+    for (Win32Window* w : windows)
       if (w->hwnd == hwnd) return true;
     return false;
   }
-  NativeWindow* KeyTarget(NativeWindow* w) {
+  Win32Window* KeyTarget(Win32Window* w) {
     // Popups never take the focus; keys go to the open menu on top.
-    NativeWindow* top = nullptr;
-    for (NativeWindow* p : windows)
+    Win32Window* top = nullptr;
+    for (Win32Window* p : windows)
       if (p->kind == WindowKind::Popup && p->visible && (!top || p->shownOrder > top->shownOrder)) top = p;
     return top ? top : w;
   }
   void DeactivatePopups() {
     std::vector<HWND> popups;
-    for (NativeWindow* w : windows)
+    for (Win32Window* w : windows)
       if (w->kind == WindowKind::Popup && w->visible) popups.push_back(w->hwnd);
     for (HWND h : popups)
-      for (NativeWindow* w : windows)
+      for (Win32Window* w : windows)
         if (w->hwnd == h) {
           w->events->OnDeactivate();
           break;
         }
   }
-  void Blit(NativeWindow& w, HDC dc, const RECT& area);
-  LRESULT Handle(NativeWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+  void Blit(Win32Window& w, HDC dc, const RECT& area);
+  LRESULT Handle(Win32Window& w, UINT msg, WPARAM wp, LPARAM lp);
 };
 
 namespace {
@@ -149,11 +149,11 @@ namespace {
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    auto* w = static_cast<NativeWindow*>(cs->lpCreateParams);
+    auto* w = static_cast<Win32Window*>(cs->lpCreateParams);
     if (w) w->hwnd = hwnd;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
   }
-  auto* w = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* w = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!w || !w->backend) return DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     // The system took the window (its host parent went first): forget the handle.
@@ -183,7 +183,7 @@ bool Win32Backend::Impl::Register() {
   wc.lpszClassName = className.c_str();
   if (!RegisterClassExW(&wc)) return false;
   registered = true;
-  timer = NativeWindow{};
+  timer = Win32Window{};
   timer.backend = this;
   CreateWindowExW(0, className.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, &timer);
   return true;
@@ -208,7 +208,10 @@ Win32Backend::~Win32Backend() {
   impl_->Unregister();
 }
 
-void* Win32Backend::WindowHandle(const NativeWindow* window) { return window ? window->hwnd : nullptr; }
+void* Win32Backend::WindowHandle(const NativeWindow* handle) {
+  auto* window = static_cast<const Win32Window*>(handle);
+  return window ? window->hwnd : nullptr;
+}
 
 std::string Win32Backend::ClassName() const {
   return impl_->registered ? Narrow(impl_->className.data(), impl_->className.size()) : std::string();
@@ -228,10 +231,10 @@ NativeWindow* Win32Backend::CreateWindow(const WindowDesc& desc, WindowEvents& e
       parent = nullptr;
       style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     }
-  } else if (desc.owner && desc.owner->hwnd) {
-    parent = GetAncestor(desc.owner->hwnd, GA_ROOT);  // the owner of a top-level window
+  } else if (auto* owner = static_cast<Win32Window*>(desc.owner); owner && owner->hwnd) {
+    parent = GetAncestor(owner->hwnd, GA_ROOT);  // the owner of a top-level window
   }
-  auto* w = new NativeWindow;
+  auto* w = new Win32Window;
   w->backend = &impl;
   w->kind = desc.kind;
   w->events = &events;
@@ -249,7 +252,8 @@ NativeWindow* Win32Backend::CreateWindow(const WindowDesc& desc, WindowEvents& e
   return w;
 }
 
-void Win32Backend::DestroyWindow(NativeWindow* w) {
+void Win32Backend::DestroyWindow(NativeWindow* handle) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (!w) return;
   Impl& impl = *impl_;
   impl.windows.erase(std::remove(impl.windows.begin(), impl.windows.end(), w), impl.windows.end());
@@ -263,14 +267,16 @@ void Win32Backend::DestroyWindow(NativeWindow* w) {
   if (impl.windows.empty()) impl.Unregister();
 }
 
-void Win32Backend::SetWindowBounds(NativeWindow* w, const Rect& b) {
+void Win32Backend::SetWindowBounds(NativeWindow* handle, const Rect& b) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return;
   w->bounds = b;
   const RECT r = OuterRect(w->kind, b);
   SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Backend::ShowWindow(NativeWindow* w, bool visible) {
+void Win32Backend::ShowWindow(NativeWindow* handle, bool visible) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return;
   w->visible = visible;
   if (!visible) {
@@ -287,13 +293,14 @@ void Win32Backend::ShowWindow(NativeWindow* w, bool visible) {
   }
 }
 
-void Win32Backend::SetWindowCaption(NativeWindow* w, const std::string& caption) {
+void Win32Backend::SetWindowCaption(NativeWindow* handle, const std::string& caption) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (w && w->hwnd) SetWindowTextW(w->hwnd, Wide(caption).c_str());
 }
 
 // ---- Painting -------------------------------------------------------------------------------
 
-void Win32Backend::Impl::Blit(NativeWindow& w, HDC dc, const RECT& area) {
+void Win32Backend::Impl::Blit(Win32Window& w, HDC dc, const RECT& area) {
   const int left = std::max(0L, area.left), top = std::max(0L, area.top);
   const int right = std::min<long>(w.width, area.right), bottom = std::min<long>(w.height, area.bottom);
   if (right <= left || bottom <= top) return;
@@ -312,7 +319,8 @@ void Win32Backend::Impl::Blit(NativeWindow& w, HDC dc, const RECT& area) {
   StretchDIBits(dc, left, top, width, height, 0, 0, width, height, part.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void Win32Backend::Present(NativeWindow* w, const Image& pixels, const Rect& dirty) {
+void Win32Backend::Present(NativeWindow* handle, const Image& pixels, const Rect& dirty) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return;
   Rect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
   if (w->width != pixels.Width() || w->height != pixels.Height()) {
@@ -332,7 +340,8 @@ void Win32Backend::Present(NativeWindow* w, const Image& pixels, const Rect& dir
   }
 }
 
-Point Win32Backend::ClientToScreen(NativeWindow* w, Point client) {
+Point Win32Backend::ClientToScreen(NativeWindow* handle, Point client) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return client;
   POINT p{client.x, client.y};
   ::ClientToScreen(w->hwnd, &p);
@@ -341,7 +350,8 @@ Point Win32Backend::ClientToScreen(NativeWindow* w, Point client) {
 
 // ---- Input and messages ---------------------------------------------------------------------
 
-void Win32Backend::SetMouseCapture(NativeWindow* w, bool captured) {
+void Win32Backend::SetMouseCapture(NativeWindow* handle, bool captured) {
+  auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return;
   // Only while a button is held: a capture without one would take clicks meant for others.
   if (captured && ButtonHeld())
@@ -350,7 +360,7 @@ void Win32Backend::SetMouseCapture(NativeWindow* w, bool captured) {
     ReleaseCapture();
 }
 
-LRESULT Win32Backend::Impl::Handle(NativeWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT Win32Backend::Impl::Handle(Win32Window& w, UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = w.hwnd;
   if (!w.events) {  // the hidden timer window
     if (msg == WM_TIMER && wp == kWakeTimer) {

@@ -71,7 +71,8 @@ class Win32HostWindow final : public HostWindow {
   }
   bool CloseRequested() const override { return closeRequested_; }
 
-  Image Capture(NativeWindow* w) override {
+  Image Capture(NativeWindow* handle) override {
+    auto* w = static_cast<Win32Window*>(handle);
     if (!w || !w->hwnd || !IsWindowVisible(w->hwnd)) return Image();
     RECT r;
     GetClientRect(w->hwnd, &r);
@@ -106,7 +107,8 @@ class Win32HostWindow final : public HostWindow {
     return image;
   }
 
-  bool IsShown(NativeWindow* w) override { return w && w->hwnd && IsWindowVisible(w->hwnd); }
+  bool IsShown(NativeWindow* handle) override {
+    auto* w = static_cast<Win32Window*>(handle); return w && w->hwnd && IsWindowVisible(w->hwnd); }
 
   int ChildWindowCount() override {
     int count = 0;
@@ -114,7 +116,8 @@ class Win32HostWindow final : public HostWindow {
     return count;
   }
 
-  void SendClick(NativeWindow* w, Point client, MouseButton button) override {
+  void SendClick(NativeWindow* handle, Point client, MouseButton button) override {
+    auto* w = static_cast<Win32Window*>(handle);
     if (!w || !w->hwnd) return;
     const LPARAM at = MAKELPARAM(client.x, client.y);
     UINT down = WM_LBUTTONDOWN, up = WM_LBUTTONUP;
@@ -126,7 +129,8 @@ class Win32HostWindow final : public HostWindow {
     PostMessageW(w->hwnd, up, 0, at);
   }
 
-  void SendKey(NativeWindow* w, Key key, char32_t ch) override {
+  void SendKey(NativeWindow* handle, Key key, char32_t ch) override {
+    auto* w = static_cast<Win32Window*>(handle);
     if (!w || !w->hwnd) return;
     // A character goes as WM_CHAR alone: a posted key-down would be translated into one more
     // by the message loop, without the shift state that a real key press has.

@@ -14,7 +14,9 @@
 
 namespace gui {
 
-struct NativeWindow {
+struct Win32Window;
+
+struct Win32Window : NativeWindow {
   Win32Backend::Impl* backend = nullptr;
   HWND hwnd = nullptr;
   WindowKind kind = WindowKind::Child;

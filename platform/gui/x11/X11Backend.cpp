@@ -106,8 +106,8 @@ void CloseConnection(X11Connection& c) {
 
 bool Live(const X11Connection& c) { return c.display && !c.closing; }
 
-NativeWindow* FindWindow(const X11Connection& c, Window xid) {
-  for (NativeWindow* w : c.windows)
+X11Window* FindWindow(const X11Connection& c, Window xid) {
+  for (X11Window* w : c.windows)
     if (w->xid == xid) return w;
   return nullptr;
 }
@@ -164,8 +164,8 @@ struct X11Backend::Impl {
   std::vector<std::shared_ptr<X11Connection>> connections;
   int dispatching = 0;
   unsigned showCounter = 0;
-  NativeWindow* lastInput = nullptr;  // the window the user last used: owns our selection
-  NativeWindow* selectionOwner = nullptr;
+  X11Window* lastInput = nullptr;  // the window the user last used: owns our selection
+  X11Window* selectionOwner = nullptr;
   std::string clipboard;
 
   bool IsOurs(Window xid) const {
@@ -187,7 +187,7 @@ struct X11Backend::Impl {
                       connections.end());
   }
 
-  void TakeSelection(NativeWindow* w) {
+  void TakeSelection(X11Window* w) {
     selectionOwner = nullptr;
     if (!w || !Live(*w->conn)) return;
     X11Connection& c = *w->conn;
@@ -197,7 +197,7 @@ struct X11Backend::Impl {
   }
 
   void AnswerSelectionRequest(X11Connection& c, const XSelectionRequestEvent& req);
-  std::string ReadForeignSelection(X11Connection& c, NativeWindow& requestor);
+  std::string ReadForeignSelection(X11Connection& c, X11Window& requestor);
   void Dispatch(X11Connection& c, XEvent& ev);
   void DispatchKey(X11Connection& c, XEvent& ev);
   void DeactivatePopups();
@@ -209,7 +209,7 @@ X11Backend::X11Backend() : impl_(std::make_unique<Impl>()) {}
 
 X11Backend::~X11Backend() {
   for (auto& c : impl_->connections) {
-    for (NativeWindow* w : c->windows) {
+    for (X11Window* w : c->windows) {
       if (Live(*c)) {
         if (w->gc) XFreeGC(c->display, w->gc);
         XDestroyWindow(c->display, w->xid);
@@ -222,9 +222,10 @@ X11Backend::~X11Backend() {
 }
 
 NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& events) {
+  auto* owner = static_cast<X11Window*>(desc.owner);
   std::shared_ptr<X11Connection> conn;
-  if (desc.kind != WindowKind::Child && desc.owner && desc.owner->conn && Live(*desc.owner->conn))
-    conn = desc.owner->conn;
+  if (desc.kind != WindowKind::Child && owner && owner->conn && Live(*owner->conn))
+    conn = owner->conn;
   else
     conn = OpenConnection();
   if (!conn) return nullptr;
@@ -258,7 +259,7 @@ NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& eve
     return nullptr;
   }
 
-  auto* w = new NativeWindow;
+  auto* w = new X11Window;
   w->conn = conn;
   w->xid = xid;
   w->kind = desc.kind;
@@ -276,8 +277,8 @@ NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& eve
     XChangeProperty(d, xid, conn->atoms.motifWmHints, conn->atoms.motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), kMotifHintsLength);
     XSetWMProtocols(d, xid, &conn->atoms.wmDeleteWindow, 1);
-    if (desc.owner && desc.owner->conn == conn)
-      XSetTransientForHint(d, xid, TopLevelOf(d, desc.owner->xid));
+    if (owner && owner->conn == conn)
+      XSetTransientForHint(d, xid, TopLevelOf(d, owner->xid));
     Atom type = conn->atoms.netWmTypeDialog;
     XChangeProperty(d, xid, conn->atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
@@ -294,7 +295,8 @@ NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& eve
   return w;
 }
 
-void X11Backend::DestroyWindow(NativeWindow* w) {
+void X11Backend::DestroyWindow(NativeWindow* handle) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w) return;
   std::shared_ptr<X11Connection> conn = w->conn;
   X11Connection& c = *conn;
@@ -319,7 +321,8 @@ void X11Backend::DestroyWindow(NativeWindow* w) {
   }
 }
 
-void X11Backend::SetWindowBounds(NativeWindow* w, const Rect& b) {
+void X11Backend::SetWindowBounds(NativeWindow* handle, const Rect& b) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn)) return;
   w->bounds = b;
   Display* d = w->conn->display;
@@ -336,7 +339,8 @@ void X11Backend::SetWindowBounds(NativeWindow* w, const Rect& b) {
   XFlush(d);
 }
 
-void X11Backend::ShowWindow(NativeWindow* w, bool visible) {
+void X11Backend::ShowWindow(NativeWindow* handle, bool visible) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn)) return;
   Display* d = w->conn->display;
   w->visible = visible;
@@ -354,7 +358,8 @@ void X11Backend::ShowWindow(NativeWindow* w, bool visible) {
   XFlush(d);
 }
 
-void X11Backend::SetWindowCaption(NativeWindow* w, const std::string& caption) {
+void X11Backend::SetWindowCaption(NativeWindow* handle, const std::string& caption) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn) || w->kind != WindowKind::Dialog) return;
   X11Connection& c = *w->conn;
   XChangeProperty(c.display, w->xid, c.atoms.netWmName, c.atoms.utf8String, 8, PropModeReplace,
@@ -366,7 +371,8 @@ void X11Backend::SetWindowCaption(NativeWindow* w, const std::string& caption) {
 
 // ---- Painting ---------------------------------------------------------------------------
 
-void X11Backend::Present(NativeWindow* w, const Image& pixels, const Rect& dirty) {
+void X11Backend::Present(NativeWindow* handle, const Image& pixels, const Rect& dirty) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn)) return;
   const Rect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
   if (area.Empty()) return;
@@ -397,7 +403,8 @@ void X11Backend::Present(NativeWindow* w, const Image& pixels, const Rect& dirty
   XFlush(c.display);
 }
 
-Point X11Backend::ClientToScreen(NativeWindow* w, Point client) {
+Point X11Backend::ClientToScreen(NativeWindow* handle, Point client) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn)) return client;
   X11Connection& c = *w->conn;
   int x = client.x, y = client.y;
@@ -408,7 +415,8 @@ Point X11Backend::ClientToScreen(NativeWindow* w, Point client) {
 
 // ---- Input --------------------------------------------------------------------------------
 
-void X11Backend::SetMouseCapture(NativeWindow* w, bool captured) {
+void X11Backend::SetMouseCapture(NativeWindow* handle, bool captured) {
+  auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn)) return;
   X11Connection& c = *w->conn;
   if (!captured) {
@@ -428,10 +436,10 @@ void X11Backend::SetMouseCapture(NativeWindow* w, bool captured) {
 void X11Backend::Impl::DeactivatePopups() {
   std::vector<std::pair<std::shared_ptr<X11Connection>, Window>> popups;
   for (const auto& c : connections)
-    for (NativeWindow* w : c->windows)
+    for (X11Window* w : c->windows)
       if (w->kind == WindowKind::Popup && w->visible) popups.emplace_back(c, w->xid);
   for (auto& [c, xid] : popups)
-    if (NativeWindow* w = Live(*c) ? FindWindow(*c, xid) : nullptr) w->events->OnDeactivate();
+    if (X11Window* w = Live(*c) ? FindWindow(*c, xid) : nullptr) w->events->OnDeactivate();
 }
 
 void X11Backend::Impl::DispatchKey(X11Connection& c, XEvent& ev) {
@@ -445,8 +453,8 @@ void X11Backend::Impl::DispatchKey(X11Connection& c, XEvent& ev) {
   }
   // Popups do not take the focus; the keys reach the window that has it, and go to the
   // open menu on top, as they would to the window with the keyboard.
-  NativeWindow* target = nullptr;
-  for (NativeWindow* w : c.windows)
+  X11Window* target = nullptr;
+  for (X11Window* w : c.windows)
     if (w->kind == WindowKind::Popup && w->visible && (!target || w->shownOrder > target->shownOrder)) target = w;
   if (!target) target = FindWindow(c, k.window);
   if (!target) return;
@@ -463,7 +471,7 @@ void X11Backend::Impl::DispatchKey(X11Connection& c, XEvent& ev) {
   if (!down || (k.state & (ControlMask | Mod1Mask))) return;
   const char32_t cp = CharFromKeysym(keysym);
   if (cp == 0) return;
-  if (NativeWindow* again = Live(c) ? FindWindow(c, xid) : nullptr) again->events->OnChar(cp);
+  if (X11Window* again = Live(c) ? FindWindow(c, xid) : nullptr) again->events->OnChar(cp);
 }
 
 void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
@@ -479,7 +487,7 @@ void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
     default:
       break;
   }
-  NativeWindow* w = FindWindow(c, ev.xany.window);
+  X11Window* w = FindWindow(c, ev.xany.window);
   if (!w) return;
   switch (ev.type) {
     case Expose:
@@ -601,10 +609,10 @@ void X11Backend::ProcessEvents() {
   // One expose per window per pump; the toolkit paints it with everything else.
   for (const auto& conn : connections) {
     std::vector<Window> exposed;
-    for (NativeWindow* w : conn->windows)
+    for (X11Window* w : conn->windows)
       if (!w->exposed.Empty()) exposed.push_back(w->xid);
     for (Window xid : exposed) {
-      NativeWindow* w = Live(*conn) ? FindWindow(*conn, xid) : nullptr;
+      X11Window* w = Live(*conn) ? FindWindow(*conn, xid) : nullptr;
       if (!w) continue;
       const Rect area = w->exposed;
       w->exposed = {};
@@ -653,7 +661,7 @@ void X11Backend::Impl::AnswerSelectionRequest(X11Connection& c, const XSelection
   XFlush(c.display);
 }
 
-std::string X11Backend::Impl::ReadForeignSelection(X11Connection& c, NativeWindow& requestor) {
+std::string X11Backend::Impl::ReadForeignSelection(X11Connection& c, X11Window& requestor) {
   Display* d = c.display;
   XDeleteProperty(d, requestor.xid, c.atoms.transfer);
   XConvertSelection(d, c.atoms.clipboard, c.atoms.utf8String, c.atoms.transfer, requestor.xid, c.lastTime);
@@ -699,7 +707,7 @@ std::string X11Backend::ClipboardText() {
 void X11Backend::SetClipboardText(const std::string& text) {
   Impl& impl = *impl_;
   impl.clipboard = text;
-  NativeWindow* w = impl.lastInput;
+  X11Window* w = impl.lastInput;
   if (!w) {
     X11Connection* c = impl.AnyConnection();
     w = c ? c->windows.front() : nullptr;
@@ -789,7 +797,8 @@ std::size_t X11Backend::ConnectionCount() const {
   return n;
 }
 
-unsigned long X11Backend::WindowId(const NativeWindow* window) { return window ? window->xid : 0; }
+unsigned long X11Backend::WindowId(const NativeWindow* handle) {
+  auto* window = static_cast<const X11Window*>(handle); return window ? window->xid : 0; }
 
 std::unique_ptr<Backend> CreateNativeBackend() { return std::make_unique<X11Backend>(); }
 

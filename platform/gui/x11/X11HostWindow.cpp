@@ -60,7 +60,8 @@ class X11HostWindow final : public HostWindow {
   }
   bool CloseRequested() const override { return closeRequested_; }
 
-  Image Capture(NativeWindow* w) override {
+  Image Capture(NativeWindow* handle) override {
+    auto* w = static_cast<X11Window*>(handle);
     if (!w || !w->conn || !w->conn->display) return Image();
     // What the back end sent must have reached the server before we read it back.
     XSync(w->conn->display, False);
@@ -86,7 +87,8 @@ class X11HostWindow final : public HostWindow {
     return image;
   }
 
-  bool IsShown(NativeWindow* w) override {
+  bool IsShown(NativeWindow* handle) override {
+    auto* w = static_cast<X11Window*>(handle);
     if (!w) return false;
     if (w->conn && w->conn->display) XSync(w->conn->display, False);
     XWindowAttributes attrs;
@@ -102,7 +104,8 @@ class X11HostWindow final : public HostWindow {
     return int(count);
   }
 
-  void SendClick(NativeWindow* w, Point client, MouseButton button) override {
+  void SendClick(NativeWindow* handle, Point client, MouseButton button) override {
+    auto* w = static_cast<X11Window*>(handle);
     if (!w) return;
     int rootX = 0, rootY = 0;
     Window child = 0;
@@ -130,7 +133,8 @@ class X11HostWindow final : public HostWindow {
     XFlush(display_);
   }
 
-  void SendKey(NativeWindow* w, Key key, char32_t ch) override {
+  void SendKey(NativeWindow* handle, Key key, char32_t ch) override {
+    auto* w = static_cast<X11Window*>(handle);
     if (!w) return;
     const KeySym sym = KeysymOf(key, ch);
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);

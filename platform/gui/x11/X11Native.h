@@ -17,6 +17,8 @@
 
 namespace gui {
 
+struct X11Window;
+
 struct X11Atoms {
   Atom wmProtocols, wmDeleteWindow, clipboard, utf8String, targets, text, netWmName,
       netWmWindowType, netWmTypeDialog, netWmTypePopupMenu, transfer, motifWmHints;
@@ -32,14 +34,14 @@ struct X11Connection {
   Colormap colormap = 0;
   X11Atoms atoms{};
   PixelPacker packer{0xFF0000, 0xFF00, 0xFF, 24};
-  std::vector<NativeWindow*> windows;
+  std::vector<X11Window*> windows;
   Time lastTime = CurrentTime;  // of the last real input event, for the selection
   DoubleClickDetector clicks;
   int errors = 0;               // X errors reported for this connection
   bool closing = false;         // no windows left; closed when the pump has finished
 };
 
-struct NativeWindow {
+struct X11Window : NativeWindow {
   std::shared_ptr<X11Connection> conn;
   Window xid = 0;
   GC gc = nullptr;

@@ -99,7 +99,7 @@ TEST_F(DialogTest, MessageClosingAYesNoQuestionByItsWindowAnswersNo) {
   gui::Form* dlg = ui.TopModal();
   ASSERT_NE(dlg, nullptr);
   ASSERT_NE(dlg->Native(), nullptr);
-  dlg->Native()->events->OnCloseRequest();  // the window system's close request
+  static_cast<gui::HeadlessWindow*>(dlg->Native())->events->OnCloseRequest();  // the window system's close request
   EXPECT_EQ(result, ModalResult::No);
 }
 

@@ -1,6 +1,7 @@
-// The real editor window opening, idling and closing 100 times on the user-interface
-// thread while the processing thread runs blocks of notes and controllers, as hosts do.
-// The test script builds it with ThreadSanitizer.
+// The real editor window opening, idling and closing 100 times on one thread while the
+// processing thread runs blocks of notes and controllers and a third thread saves and loads
+// chunks and sets parameters, as some hosts do (the chunks on their main thread, the editor
+// on a thread of its own). The test script builds it with ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,6 +48,24 @@ TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
     }
   });
 
+  std::atomic<int> chunks{0};
+  std::thread state([&] {
+    while (!stop.load()) {
+      void* chunk = nullptr;
+      const auto size = effect->dispatcher(effect, vst::effGetChunk, 1, 0, &chunk, 0.0f);
+      std::vector<uint8_t> copy(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
+      effect->dispatcher(effect, vst::effSetChunk, 1, size, copy.data(), 0.0f);
+      effect->setParameter(effect, 0, 1.0f);
+      chunks.fetch_add(1);
+    }
+  });
+
+  // What a person does happens inside the host's idle call on X11; the test holds the same
+  // lock the idle call takes.
+  auto asUser = [&](auto action) {
+    std::lock_guard<std::recursive_mutex> lock(plugin->UserInterfaceLock());
+    action();
+  };
   for (int round = 0; round < 100; ++round) {
     ASSERT_EQ(effect->dispatcher(effect, vst::effEditOpen, 0, 0, ui.HostWindow(), 0.0f), 1);
     auto* window = dynamic_cast<TEditorWindow*>(plugin->Editor());
@@ -56,27 +75,26 @@ TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
       effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0.0f);
       plugin->SendNoteOn(60 + idle, 100);
       plugin->SendNoteOff(60 + idle, 0);
-      ui.Advance(40);
+      asUser([&] { ui.Advance(40); });
     }
     if (round % 4 == 0) {
-      ui.Click(*editor.btnMenu);  // closed with the window
+      asUser([&] { ui.Click(*editor.btnMenu); });  // closed with the window
     } else if (round % 4 == 1) {
-      ui.Click(*editor.btnPresets);
+      asUser([&] { ui.Click(*editor.btnPresets); });
     } else if (round % 4 == 2) {
-      void* chunk = nullptr;
-      const auto size = effect->dispatcher(effect, vst::effGetChunk, 1, 0, &chunk, 0.0f);
-      std::vector<uint8_t> copy(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
-      effect->dispatcher(effect, vst::effSetChunk, 1, size, copy.data(), 0.0f);
       plugin->ScaleMap->SetScaleMap(round % 12, round % 13 - 1);
     }
     effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
   }
   // Both sides must really have overlapped.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (blocks.load() < 200 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  while ((blocks.load() < 200 || chunks.load() < 50) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
   stop = true;
   processing.join();
+  state.join();
   EXPECT_GE(blocks.load(), 200);
+  EXPECT_GE(chunks.load(), 50);
   EXPECT_EQ(plugin->Editor(), nullptr);
   EXPECT_TRUE(ui.Backend().VisibleWindows().empty());
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
