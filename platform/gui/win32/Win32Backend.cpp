@@ -183,7 +183,7 @@ bool Win32Backend::Impl::Register() {
   wc.lpszClassName = className.c_str();
   if (!RegisterClassExW(&wc)) return false;
   registered = true;
-  timer = Win32Window{};
+  timer = Win32Window();  // value-initialised: as an aggregate its protected base could not be destroyed here
   timer.backend = this;
   CreateWindowExW(0, className.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, &timer);
   return true;
