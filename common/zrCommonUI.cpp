@@ -14,7 +14,7 @@ int GetTextHeight(const gui::Font& font, const std::string& text) {
 }
 
 void FlushMouseMessages() {
-  if (auto* queue = dynamic_cast<MouseMessageQueue*>(gui::GetBackend())) queue->DiscardPendingMouseInput();
+  if (auto* queue = dynamic_cast<gui::MouseMessageQueue*>(gui::GetBackend())) queue->DiscardPendingMouseInput();
 }
 
 namespace {

@@ -29,17 +29,8 @@ int GetTextWidth(const gui::Font& font, const std::string& text);
 // An empty text measures "jt", so that the height covers ascent and descent.
 int GetTextHeight(const gui::Font& font, const std::string& text);
 
-// A back end that queues mouse input implements this, so that FlushMouseMessages can drop
-// what is pending. One that delivers input at once has nothing to drop.
-class MouseMessageQueue {
- public:
-  virtual void DiscardPendingMouseInput() = 0;
-
- protected:
-  ~MouseMessageQueue() = default;
-};
-
-// Drops every mouse message still waiting for the user-interface thread.
+// Drops every mouse message still waiting for the user-interface thread: a back end that
+// queues mouse input implements gui::MouseMessageQueue.
 void FlushMouseMessages();
 // The button state the back end has delivered (false without a back end).
 bool IsLeftButtonDown();

@@ -494,11 +494,10 @@ void TzrNumericEdit::Paint(gui::Canvas& canvas) {
   };
   const int lineHeight = LineHeight(GetFont());
   const int top = (Height() - lineHeight) / 2;
-  if (focused && SelLength() > 0)
-    canvas.FillRect({xOf(SelStart()), top, xOf(SelStart() + SelLength()), top + lineHeight},
-                    GetStyleExtraColor(sxSelection));
   const Color text = enabled ? GetStyleFontColor(sfEditBoxTextNormal) : GetStyleFontColor(sfEditBoxTextDisabled);
-  canvas.DrawText(GetFont(), text, left, top, Text());
+  const bool selection = focused && SelLength() > 0;
+  PaintLine(canvas, left, top, text, selection ? xOf(SelStart()) : 0,
+            selection ? xOf(SelStart() + SelLength()) : 0);
   if (focused && !ReadOnly()) {
     const int x = xOf(CaretPos());
     canvas.FillRect({x, top, x + 1, top + lineHeight}, text);

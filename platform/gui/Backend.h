@@ -100,6 +100,18 @@ class Backend {
   virtual std::string ModulePath() = 0;
 };
 
+// A back end whose window system holds mouse input in a queue until the toolkit asks for it
+// implements this as well, so that what is pending can be dropped (after a modal step, say,
+// clicks the user made meanwhile must not land). One that delivers input at once has
+// nothing to drop and need not implement it.
+class MouseMessageQueue {
+ public:
+  virtual void DiscardPendingMouseInput() = 0;
+
+ protected:
+  ~MouseMessageQueue() = default;
+};
+
 // The back end of this process; null until one is installed.
 void SetBackend(Backend* backend);
 Backend* GetBackend();

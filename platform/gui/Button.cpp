@@ -66,7 +66,9 @@ void Button::Paint(Canvas& canvas) {
                      : pressed_ ? GetStyleColor(scButtonPressed)
                      : hot_     ? GetStyleColor(scButtonHot)
                                 : GetStyleColor(scButtonNormal);
-  const Color frame = (IsDefault() || Focused()) && enabled ? GetStyleExtraColor(sxFocus) : GetStyleColor(scBorder);
+  const Color frame = !enabled                    ? GetStyleColor(scBorder)
+                     : IsDefault() || Focused() ? GetStyleExtraColor(sxFocus)
+                                                : GetStyleExtraColor(sxButtonEdge);
   canvas.DrawRoundRect(ToRectF(ClientRect()), 2.f, face, 1.f, frame);
   const Color text = !enabled  ? GetStyleFontColor(sfButtonTextDisabled)
                      : pressed_ ? GetStyleFontColor(sfButtonTextPressed)

@@ -246,14 +246,11 @@ void Canvas::TileBitmap(const Image& image, const Rect& dest) {
 void Canvas::DrawLine(const Font& font, std::uint32_t color, int x, int baseline,
                       std::string_view line) {
   FontEngine& engine = FontEngine::Instance();
-  float pen = static_cast<float>(x);
-  int previous = 0;
-  for (std::size_t pos = 0; pos < line.size();) {
-    const char32_t cp = Utf8Decode(line, pos);
-    const Glyph& g = engine.GlyphFor(font, cp);
-    pen += engine.Kerning(font, previous, g.glyphIndex);
-    previous = g.glyphIndex;
-    const int gx = static_cast<int>(std::lround(pen)) + g.offsetX;
+  engine.LayOutLine(font, line, [&](char32_t cp, float pen) {
+    const SnappedPosition at = SnapToSubpixel(static_cast<float>(x) + pen);
+    if (at.pixel > clip_.right + 64) return false;  // the rest is clipped away
+    const GlyphBitmap& g = engine.BitmapOf(font, cp, at.step);
+    const int gx = at.pixel + g.offsetX;
     const int gy = baseline + g.offsetY;
     const Rect box = Rect::XYWH(gx, gy, g.width, g.height).Intersect(clip_);
     for (int y = box.top; y < box.bottom; ++y) {
@@ -264,9 +261,8 @@ void Canvas::DrawLine(const Font& font, std::uint32_t color, int x, int baseline
         if (k) row[px] = Over(Scale(color, k), row[px]);
       }
     }
-    pen += g.advance;
-    if (pen > clip_.right + 64) break;  // the rest is clipped away
-  }
+    return true;
+  });
 }
 
 void Canvas::DrawText(const Font& font, Color c, int x, int y, std::string_view text) {

@@ -215,6 +215,31 @@ void Edit::Enter() {
   Control::Enter();
 }
 
+void Edit::PaintLine(Canvas& canvas, int x, int top, Color color, int selLeft, int selRight) const {
+  const Font& font = GetFont();
+  if (selLeft >= selRight) {
+    canvas.DrawText(font, color, x, top, text_);
+    return;
+  }
+  // The selected part is drawn in the selection's own text colour, cut exactly at the
+  // selection's edges, so that a glyph across an edge takes both colours.
+  canvas.FillRect({selLeft, top, selRight, top + LineHeight(font)}, GetStyleExtraColor(sxSelection));
+  const Rect clip = canvas.ClipRect();
+  const struct {
+    Rect area;
+    Color color;
+  } parts[] = {
+      {{clip.left, clip.top, selLeft, clip.bottom}, color},
+      {{selLeft, clip.top, selRight, clip.bottom}, GetStyleExtraColor(sxSelectionText)},
+      {{selRight, clip.top, clip.right, clip.bottom}, color},
+  };
+  for (const auto& part : parts) {
+    canvas.PushClip(part.area);
+    canvas.DrawText(font, part.color, x, top, text_);
+    canvas.PopClip();
+  }
+}
+
 void Edit::Paint(Canvas& canvas) {
   const bool enabled = EnabledInTree();
   const bool focused = Focused();
@@ -223,14 +248,12 @@ void Edit::Paint(Canvas& canvas) {
   canvas.PushClip(ClientRect().Inflate(-1));
   const int lineHeight = LineHeight(GetFont());
   const int top = (Height() - lineHeight) / 2;
-  if (focused && caret_ != anchor_) {
-    const int a = XOfByte(std::min(caret_, anchor_)), b = XOfByte(std::max(caret_, anchor_));
-    canvas.FillRect({a, top, b, top + lineHeight}, GetStyleExtraColor(sxSelection));
-  }
   const Color text = AlphaOf(textColor_) ? textColor_
                      : enabled           ? GetStyleFontColor(sfEditBoxTextNormal)
                                          : GetStyleFontColor(sfEditBoxTextDisabled);
-  canvas.DrawText(GetFont(), text, kPadding - scroll_, top, text_);
+  const bool selection = focused && caret_ != anchor_;
+  PaintLine(canvas, kPadding - scroll_, top, text, selection ? XOfByte(std::min(caret_, anchor_)) : 0,
+            selection ? XOfByte(std::max(caret_, anchor_)) : 0);
   if (focused && !readOnly_) {
     const int x = XOfByte(caret_);
     canvas.FillRect({x, top, x + 1, top + lineHeight}, text);

@@ -48,6 +48,11 @@ class Edit : public Control {
   void Paint(Canvas& canvas) override;
   void Enter() override;
 
+ protected:
+  // Draws the text with its first character at x; the part between the pixel columns
+  // selLeft and selRight (when they differ) on the selection, in the selection's text colour.
+  void PaintLine(Canvas& canvas, int x, int top, Color color, int selLeft, int selRight) const;
+
  private:
   std::size_t ByteOfChar(std::size_t chars) const;
   std::size_t CharOfByte(std::size_t bytes) const;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <stb_truetype.h>
 
-#include "platform/gui/Utf8.h"
 #include "resources/fonts/EmbeddedFonts.h"
 
 namespace gui {
@@ -21,15 +20,18 @@ constexpr int kMaxPixelHeight = 256;
 // The cache is dropped when it grows past this many glyphs.
 constexpr std::size_t kMaxCachedGlyphs = 8192;
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// ASCII case-insensitive: family names are plain ASCII. No allocation, as this runs per glyph.
+bool SameFamily(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 modara_fonts::FaceId FaceFor(const Font& font) {
-  const std::string family = Lower(font.family);
   // "Tahoma" is narrower than "Segoe UI"; a condensed face keeps its widths.
-  const bool condensed = family == "tahoma" || family == "ms sans serif" || family == "verdana";
+  const bool condensed =
+      SameFamily(font.family, "tahoma") || SameFamily(font.family, "ms sans serif") || SameFamily(font.family, "verdana");
   if (condensed) return font.bold ? modara_fonts::kCondensedBold : modara_fonts::kCondensedRegular;
   return font.bold ? modara_fonts::kSansBold : modara_fonts::kSansRegular;
 }
@@ -45,8 +47,9 @@ int ClampHeight(int h) { return std::clamp(h, kMinPixelHeight, kMaxPixelHeight);
 struct FontEngine::Impl {
   stbtt_fontinfo faces[modara_fonts::kFaceCount];
   bool loaded[modara_fonts::kFaceCount] = {};
-  std::unordered_map<std::uint64_t, Glyph> glyphs;
-  Glyph empty;
+  std::unordered_map<std::uint64_t, GlyphMetrics> metrics;
+  std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;
+  GlyphBitmap empty;
 
   stbtt_fontinfo* Face(modara_fonts::FaceId id) {
     if (!loaded[id]) {
@@ -62,50 +65,85 @@ struct FontEngine::Impl {
     return face ? stbtt_ScaleForMappingEmToPixels(face, static_cast<float>(pixelHeight)) : 0.f;
   }
 
-  static std::uint64_t Key(int face, int size, char32_t cp) {
-    return (std::uint64_t(face) << 48) | (std::uint64_t(size) << 32) | std::uint64_t(cp);
+  // Face, size, sub-pixel step and code point in one number.
+  static std::uint64_t Key(int face, int size, int step, char32_t cp) {
+    return (std::uint64_t(face) << 40) | (std::uint64_t(size) << 28) | (std::uint64_t(step) << 24) |
+           std::uint64_t(cp & 0xFFFFFF);
   }
 
-  const Glyph& Get(const Font& font, char32_t cp) {
-    const int size = ClampHeight(font.pixelHeight);
-    modara_fonts::FaceId id = FaceFor(font);
-    const std::uint64_t key = Key(id, size, cp);
-    auto it = glyphs.find(key);
-    if (it != glyphs.end()) return it->second;
-    if (glyphs.size() >= kMaxCachedGlyphs) glyphs.clear();
-
-    stbtt_fontinfo* face = Face(id);
-    if (!face) return empty;
-    int index = stbtt_FindGlyphIndex(face, static_cast<int>(cp));
-    if (index == 0 && cp >= 0x80) {
+  // The face and glyph that show a character of the font.
+  struct Resolved {
+    modara_fonts::FaceId face;
+    stbtt_fontinfo* info = nullptr;
+    int index = 0;
+  };
+  Resolved Resolve(const Font& font, char32_t cp) {
+    Resolved r{FaceFor(font)};
+    r.info = Face(r.face);
+    if (!r.info) return r;
+    r.index = stbtt_FindGlyphIndex(r.info, static_cast<int>(cp));
+    if (r.index == 0 && cp >= 0x80) {
       const modara_fonts::FaceId alt = FallbackFace(font.bold);
-      stbtt_fontinfo* altFace = Face(alt);
-      if (altFace && stbtt_FindGlyphIndex(altFace, static_cast<int>(cp)) != 0) {
-        id = alt;
-        face = altFace;
-        index = stbtt_FindGlyphIndex(face, static_cast<int>(cp));
-      }
+      stbtt_fontinfo* altInfo = Face(alt);
+      const int altIndex = altInfo ? stbtt_FindGlyphIndex(altInfo, static_cast<int>(cp)) : 0;
+      if (altIndex != 0) r = {alt, altInfo, altIndex};
     }
-    Glyph g;
-    const float scale = Scale(id, size);
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(face, index, &advance, &bearing);
-    g.advance = advance * scale;
-    // Glyphs from the fallback face carry a marker so that kerning never mixes faces.
-    g.glyphIndex = (id == FaceFor(font)) ? index : -1;
+    return r;
+  }
+
+  GlyphMetrics MetricsOf(const Font& font, char32_t cp) {
+    const int size = ClampHeight(font.pixelHeight);
+    const std::uint64_t key = Key(FaceFor(font), size, 0, cp);
+    auto it = metrics.find(key);
+    if (it != metrics.end()) return it->second;
+    if (metrics.size() >= kMaxCachedGlyphs) metrics.clear();
+    GlyphMetrics m;
+    const Resolved r = Resolve(font, cp);
+    if (r.info) {
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(r.info, r.index, &advance, &bearing);
+      m.advance = advance * Scale(r.face, size);
+      m.kernIndex = r.face == FaceFor(font) ? r.index : -1;
+    }
+    metrics.emplace(key, m);
+    return m;
+  }
+
+  const GlyphBitmap& BitmapOf(const Font& font, char32_t cp, int step) {
+    const int size = ClampHeight(font.pixelHeight);
+    step = std::clamp(step, 0, kSubpixelSteps - 1);
+    const std::uint64_t key = Key(FaceFor(font), size, step, cp);
+    auto it = bitmaps.find(key);
+    if (it != bitmaps.end()) return it->second;
+    if (bitmaps.size() >= kMaxCachedGlyphs) bitmaps.clear();
+
+    const Resolved r = Resolve(font, cp);
+    if (!r.info) return empty;
+    GlyphBitmap g;
+    const float scale = Scale(r.face, size);
+    const float shift = static_cast<float>(step) / kSubpixelSteps;
     int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(face, index, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBoxSubpixel(r.info, r.index, scale, scale, shift, 0.f, &x0, &y0, &x1, &y1);
     g.width = std::max(0, x1 - x0);
     g.height = std::max(0, y1 - y0);
     g.offsetX = x0;
     g.offsetY = y0;
     if (g.width > 0 && g.height > 0) {
       g.coverage.assign(static_cast<std::size_t>(g.width) * g.height, 0);
-      stbtt_MakeGlyphBitmap(face, g.coverage.data(), g.width, g.height, g.width, scale, scale, index);
+      stbtt_MakeGlyphBitmapSubpixel(r.info, g.coverage.data(), g.width, g.height, g.width, scale, scale, shift,
+                                    0.f, r.index);
     }
-    return glyphs.emplace(key, std::move(g)).first->second;
+    return bitmaps.emplace(key, std::move(g)).first->second;
   }
 };
+
+SnappedPosition SnapToSubpixel(float x) {
+  const int steps = static_cast<int>(std::floor(x * kSubpixelSteps + 0.5f));
+  SnappedPosition p;
+  p.pixel = static_cast<int>(std::floor(static_cast<float>(steps) / kSubpixelSteps));
+  p.step = steps - p.pixel * kSubpixelSteps;
+  return p;
+}
 
 FontEngine& FontEngine::Instance() {
   static FontEngine engine;
@@ -129,7 +167,11 @@ LineMetrics FontEngine::Metrics(const Font& font) {
   return m;
 }
 
-const Glyph& FontEngine::GlyphFor(const Font& font, char32_t cp) { return impl_->Get(font, cp); }
+GlyphMetrics FontEngine::MetricsOf(const Font& font, char32_t cp) { return impl_->MetricsOf(font, cp); }
+
+const GlyphBitmap& FontEngine::BitmapOf(const Font& font, char32_t cp, int subpixelStep) {
+  return impl_->BitmapOf(font, cp, subpixelStep);
+}
 
 float FontEngine::Kerning(const Font& font, int leftIndex, int rightIndex) {
   if (leftIndex <= 0 || rightIndex <= 0) return 0.f;
@@ -141,19 +183,14 @@ float FontEngine::Kerning(const Font& font, int leftIndex, int rightIndex) {
 }
 
 float FontEngine::LineWidth(const Font& font, std::string_view line) {
-  float pen = 0;
-  int previous = 0;
-  for (std::size_t pos = 0; pos < line.size();) {
-    const char32_t cp = Utf8Decode(line, pos);
-    const Glyph& g = GlyphFor(font, cp);
-    pen += Kerning(font, previous, g.glyphIndex) + g.advance;
-    previous = g.glyphIndex;
-  }
-  return pen;
+  return LayOutLine(font, line, [](char32_t, float) { return true; });
 }
 
-std::size_t FontEngine::CachedGlyphCount() const { return impl_->glyphs.size(); }
+std::size_t FontEngine::CachedGlyphCount() const { return impl_->bitmaps.size(); }
 
-void FontEngine::ClearCache() { impl_->glyphs.clear(); }
+void FontEngine::ClearCache() {
+  impl_->bitmaps.clear();
+  impl_->metrics.clear();
+}
 
 }  // namespace gui

@@ -65,10 +65,13 @@ void SpeedButton::Click() {
 
 void SpeedButton::Paint(Canvas& canvas) {
   const bool enabled = EnabledInTree();
-  if (down_ || hot_) {
-    const Color face = down_ ? GetStyleColor(scButtonPressed) : GetStyleColor(scButtonHot);
-    canvas.DrawRoundRect(ToRectF(ClientRect()), 2.f, face, 1.f, GetStyleColor(scBorder));
-  }
+  // A face in every state: a button must read as one before the mouse finds it.
+  const Color face = !enabled ? GetStyleColor(scButtonDisabled)
+                     : down_  ? GetStyleColor(scButtonPressed)
+                     : hot_   ? GetStyleColor(scButtonHot)
+                              : GetStyleColor(scButtonNormal);
+  const Color edge = enabled ? GetStyleExtraColor(sxButtonEdge) : GetStyleColor(scBorder);
+  canvas.DrawRoundRect(ToRectF(ClientRect()), 2.f, face, 1.f, edge);
   const Color text = !enabled ? GetStyleFontColor(sfButtonTextDisabled)
                      : down_  ? GetStyleFontColor(sfButtonTextPressed)
                               : GetStyleFontColor(sfButtonTextNormal);

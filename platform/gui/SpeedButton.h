@@ -1,4 +1,5 @@
-// Flat button with a caption, an optional image and an optional drop-down menu.
+// Toolbar button with a caption, an optional image and an optional drop-down menu; it takes
+// no focus. Its face shows in every state (normal, hot, pressed, disabled).
 #pragma once
 
 #include <optional>

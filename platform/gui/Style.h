@@ -72,6 +72,7 @@ enum StyleExtraId {
   sxCheckMark,
   sxDialogBackground,
   sxAccent,
+  sxButtonEdge,     // the edge of push and speed buttons
   sxStyleExtraCount
 };
 

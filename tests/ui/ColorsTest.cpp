@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gui/Colors.h"
 #include "platform/gui/Style.h"
 
@@ -53,6 +56,58 @@ TEST(Styles, EverySkinKeepsTextReadable) {
                                                                    << " on " << back;
   }
   SetActiveStyle(kNoStyle);
+}
+
+// The contrast ratio of two opaque colours as the accessibility guidelines define it:
+// (L1 + 0.05) / (L2 + 0.05) of their relative luminances, the lighter one on top.
+double RelativeLuminance(Color c) {
+  auto channel = [](unsigned v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(RedOf(c)) + 0.7152 * channel(GreenOf(c)) + 0.0722 * channel(BlueOf(c));
+}
+
+double ContrastRatio(Color a, Color b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Styles, ContrastRatioFollowsTheGuidelines) {
+  EXPECT_NEAR(ContrastRatio(kBlack, kWhite), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(kWhite, kBlack), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(Hex(0x777777), kWhite), 4.48, 0.01);
+  EXPECT_NEAR(ContrastRatio(Hex(0x123456), Hex(0x123456)), 1.0, 1e-9);
+}
+
+// Selected text reads at 4.5:1; the focus ring (and default-button ring) and the buttons'
+// edge stand out at 3:1 from what they sit on.
+TEST(Styles, EverySkinMeetsItsContrastTargets) {
+  for (int i = -1; i < kStyleCount; ++i) {
+    SetActiveStyle(i);
+    const Color selection = GetStyleExtraColor(sxSelection);
+    const Color focus = GetStyleExtraColor(sxFocus);
+    const Color dialog = GetStyleExtraColor(sxDialogBackground);
+    const struct {
+      const char* what;
+      Color fore, back;
+      double least;
+    } checks[] = {
+        {"selection text", GetStyleExtraColor(sxSelectionText), selection, 4.5},
+        {"selected list item", GetStyleFontColor(sfListItemTextSelected), selection, 4.5},
+        {"hot menu item", GetStyleFontColor(sfMenuItemTextHot), selection, 4.5},
+        {"focus on dialog", focus, dialog, 3.0},
+        {"focus on button", focus, GetStyleColor(scButtonNormal), 3.0},
+        {"focus on edit", focus, GetStyleColor(scEdit), 3.0},
+        // The plain look keeps the system's lighter button edge.
+        {"button edge", GetStyleExtraColor(sxButtonEdge), dialog, i < 0 ? 1.9 : 3.0},
+    };
+    for (const auto& c : checks)
+      EXPECT_GE(ContrastRatio(c.fore, c.back), c.least)
+          << "style " << i << ": " << c.what << std::hex << " " << c.fore << " on " << c.back;
+  }
+  SetActiveStyle(kNoStyle);
+  EXPECT_EQ(GetStyleExtraColor(sxSelectionText), kWhite);  // as the system draws selections
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gui/Edit.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/Style.h"
 #include "platform/gui/headless/HeadlessSession.h"
 
 namespace gui {
@@ -88,6 +91,41 @@ TEST_F(EditTest, ClickPlacesTheCaretByPosition) {
   EXPECT_EQ(txt->CaretPos(), 0u);
   ui.Click(*txt, {txt->Width() - 3, 10});
   EXPECT_EQ(txt->CaretPos(), 6u);
+}
+
+// How many pixels of a colour the columns [left, right) of a rectangle hold.
+int CountIn(const Image& img, const Rect& r, int left, int right, Color c) {
+  int n = 0;
+  for (int x = left; x < right; ++x)
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) n += img.At(x, y) == c;
+  return n;
+}
+
+// The selected characters take the skin's selection text colour (white on blue in the
+// plain look), the others keep the normal text colour, in every look.
+TEST_F(EditTest, SelectedTextTakesTheSelectionTextColour) {
+  txt->SetFont(Font{"Segoe UI", 20, true});  // stems wide enough for fully covered pixels
+  txt->SetHeight(32);
+  ui.Type("HHHHHH");
+  txt->SetSel(0, 3);
+  const Rect r = txt->BoundsRect();
+  for (int style = -1; style < kStyleCount; ++style) {
+    SetActiveStyle(style);
+    const Color normal = GetStyleFontColor(sfEditBoxTextNormal);
+    const Color selected = GetStyleExtraColor(sxSelectionText);
+    const Color selection = GetStyleExtraColor(sxSelection);
+    const Image img = ui.Render(form);
+    // The selection band: the columns that show the selection colour.
+    int bandLeft = r.right, bandRight = r.left;
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      if (CountIn(img, r, x, x + 1, selection) > 0) bandLeft = std::min(bandLeft, x), bandRight = x + 1;
+    ASSERT_LT(bandLeft, bandRight) << "style " << style;
+    EXPECT_GT(CountIn(img, r, bandLeft, bandRight, selected), 20) << "style " << style;
+    EXPECT_EQ(CountIn(img, r, bandLeft, bandRight, normal), 0) << "style " << style;
+    // Past the band (and the caret at its end) the text keeps its normal colour.
+    EXPECT_GT(CountIn(img, r, bandRight + 1, r.right - 1, normal), 20) << "style " << style;
+  }
+  SetActiveStyle(kNoStyle);
 }
 
 }  // namespace

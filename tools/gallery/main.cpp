@@ -3,6 +3,7 @@
 //   modara-gallery [--skin 0..4|none]                 a real window until it is closed
 //   modara-gallery [--skin S] --png FILE              rendered without any display
 //   modara-gallery --png-all DIR                      one PNG per skin (gallery-carbon.png, ...)
+//                                                     in DIR (created with its parents),
 //                                                     and per further menu and dialog and skin
 //                                                     (menu-main-carbon.png, dialog-warning-carbon.png, ...)
 //   modara-gallery [--skin S] --seconds N [--screenshot FILE]
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +172,12 @@ std::string SkinSuffix(int skin) {
 }
 
 bool WriteAllPngs(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(dir), error);  // as fopen reads the name
+  if (error) {
+    std::fprintf(stderr, "modara-gallery: cannot create %s: %s\n", dir.c_str(), error.message().c_str());
+    return false;
+  }
   bool ok = true;
   const std::vector<gallery::DialogDemo> dialogs = gallery::DialogDemos();
   for (int s = 0; s <= kStyleCount; ++s) {

@@ -108,6 +108,22 @@ HeadlessWindow* HeadlessBackend::KeyWindow() const {
 
 void HeadlessBackend::InjectMouse(MouseAction action, Point screen, MouseButton button, ShiftState shift,
                                   int wheel) {
+  const PendingMouse m{action, screen, button, shift, wheel};
+  if (queueMouse_) pendingMouse_.push_back(m);
+  else DeliverMouse(m);
+}
+
+void HeadlessBackend::ProcessEvents() {
+  // One at a time: a handler may drop the rest.
+  while (!pendingMouse_.empty()) {
+    const PendingMouse m = pendingMouse_.front();
+    pendingMouse_.erase(pendingMouse_.begin());
+    DeliverMouse(m);
+  }
+}
+
+void HeadlessBackend::DeliverMouse(const PendingMouse& m) {
+  const auto [action, screen, button, shift, wheel] = m;
   App::DispatchScope scope;
   cursor_ = screen;
   const ShiftState bit = button == MouseButton::Left ? ssLeft : button == MouseButton::Right ? ssRight : ssMiddle;

@@ -24,7 +24,7 @@ struct HeadlessWindow : NativeWindow {
   int presentCount = 0;
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Backend, public MouseMessageQueue {
  public:
   HeadlessBackend();
   ~HeadlessBackend() override;
@@ -39,7 +39,8 @@ class HeadlessBackend final : public Backend {
   void SetMouseCapture(NativeWindow* window, bool captured) override;
   std::uint64_t NowMs() override { return now_; }
   void WakeAt(std::uint64_t ms) override { wakeAt_ = ms; }
-  void ProcessEvents() override {}
+  // Delivers the mouse input held while queueing is on.
+  void ProcessEvents() override;
   Point CursorPos() override { return cursor_; }
   ShiftState MouseButtons() override { return buttons_; }
   std::string ClipboardText() override { return clipboard_; }
@@ -60,19 +61,34 @@ class HeadlessBackend final : public Backend {
   // The window that takes the keyboard: the topmost showing one.
   HeadlessWindow* KeyWindow() const;
 
+  // Delivered at once, or held until the next ProcessEvents (Pump) while queueing is on.
   void InjectMouse(MouseAction action, Point screen, MouseButton button, ShiftState shift, int wheel = 0);
+  // Hold mouse input as a window system's queue does (off: it is delivered at once).
+  void SetQueueMouseInput(bool queue) { queueMouse_ = queue; }
+  std::size_t PendingMouseInput() const { return pendingMouse_.size(); }
+  void DiscardPendingMouseInput() override { pendingMouse_.clear(); }
   void InjectKey(Key key, bool down, ShiftState shift);
   void InjectChar(char32_t cp);
 
  private:
+  struct PendingMouse {
+    MouseAction action;
+    Point screen;
+    MouseButton button;
+    ShiftState shift;
+    int wheel;
+  };
   HeadlessWindow* Find(int id) const;
+  void DeliverMouse(const PendingMouse& m);
 
   std::vector<std::unique_ptr<HeadlessWindow>> windows_;  // z-order, topmost last
   int nextId_ = 1;
   std::uint64_t now_ = 0;
   std::uint64_t wakeAt_ = 0;
   Point cursor_;
-  ShiftState buttons_ = 0;
+  ShiftState buttons_ = 0;  // as delivered
+  bool queueMouse_ = false;
+  std::vector<PendingMouse> pendingMouse_;
   int hoverId_ = 0;
   std::string clipboard_;
   Size screen_{1920, 1080};

@@ -66,7 +66,9 @@ DWORD StyleOf(WindowKind kind) {
   switch (kind) {
     case WindowKind::Child: return WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     case WindowKind::Popup: return WS_POPUP | WS_CLIPCHILDREN;
-    default: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    // A dialog is answered by its buttons or Escape: a caption without the system menu,
+    // so no close box (Alt+F4 still asks to close, answered as Escape).
+    default: return WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
   }
 }
 
@@ -181,7 +183,7 @@ bool Win32Backend::Impl::Register() {
   wc.lpszClassName = className.c_str();
   if (!RegisterClassExW(&wc)) return false;
   registered = true;
-  timer = Win32Window{};
+  timer = Win32Window();  // value-initialised: as an aggregate its protected base could not be destroyed here
   timer.backend = this;
   CreateWindowExW(0, className.c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, &timer);
   return true;
@@ -204,6 +206,11 @@ Win32Backend::Win32Backend() : impl_(std::make_unique<Impl>()) {}
 Win32Backend::~Win32Backend() {
   while (!impl_->windows.empty()) DestroyWindow(impl_->windows.back());
   impl_->Unregister();
+}
+
+void* Win32Backend::WindowHandle(const NativeWindow* handle) {
+  auto* window = static_cast<const Win32Window*>(handle);
+  return window ? window->hwnd : nullptr;
 }
 
 std::string Win32Backend::ClassName() const {

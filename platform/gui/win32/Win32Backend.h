@@ -38,6 +38,8 @@ class Win32Backend final : public Backend {
 
   // The window class's name while one is registered (empty otherwise).
   std::string ClassName() const;
+  // The HWND of a window of ours.
+  static void* WindowHandle(const NativeWindow* window);
 
   struct Impl;
 

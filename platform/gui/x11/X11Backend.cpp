@@ -21,6 +21,7 @@
 #include "platform/gui/App.h"
 #include "platform/gui/NativeBackend.h"
 #include "platform/gui/Utf8.h"
+#include "platform/gui/x11/MotifHints.h"
 // Last: X11's macros.
 #include "platform/gui/x11/X11Native.h"
 #include <X11/Xatom.h>
@@ -96,11 +97,11 @@ std::shared_ptr<X11Connection> OpenConnection() {
   c->packer = PixelPacker(c->visual->red_mask, c->visual->green_mask, c->visual->blue_mask, c->depth);
   const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "CLIPBOARD", "UTF8_STRING", "TARGETS", "TEXT",
                          "_NET_WM_NAME", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-                         "_NET_WM_WINDOW_TYPE_POPUP_MENU", "MODARA_SELECTION"};
-  Atom atoms[11];
-  XInternAtoms(display, const_cast<char**>(names), 11, False, atoms);
-  c->atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-              atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+                         "_NET_WM_WINDOW_TYPE_POPUP_MENU", "MODARA_SELECTION", "_MOTIF_WM_HINTS"};
+  Atom atoms[12];
+  XInternAtoms(display, const_cast<char**>(names), 12, False, atoms);
+  c->atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+              atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
   Register(c.get());
   return c;
 }
@@ -279,6 +280,14 @@ NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& eve
   w->gc = XCreateGC(d, xid, 0, nullptr);
 
   if (desc.kind == WindowKind::Dialog) {
+    // A dialog is answered by its buttons or Escape: no close box and no window menu, only a
+    // title and a border that can be moved. A close request that still arrives (some window
+    // managers keep Alt+F4) answers as Escape does; without WM_DELETE_WINDOW the window
+    // manager would kill the whole connection instead.
+    long hints[kMotifHintsLength] = {kMotifHintsFunctions | kMotifHintsDecorations, kMotifFunctionMove,
+                                     kMotifDecorationBorder | kMotifDecorationTitle, 0, 0};
+    XChangeProperty(d, xid, conn->atoms.motifWmHints, conn->atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), kMotifHintsLength);
     XSetWMProtocols(d, xid, &conn->atoms.wmDeleteWindow, 1);
     if (owner && owner->conn == conn)
       XSetTransientForHint(d, xid, TopLevelOf(d, owner->xid));

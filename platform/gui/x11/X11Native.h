@@ -21,8 +21,9 @@ struct X11Window;
 
 struct X11Atoms {
   Atom wmProtocols, wmDeleteWindow, clipboard, utf8String, targets, text, netWmName,
-      netWmWindowType, netWmTypeDialog, netWmTypePopupMenu, transfer;
+      netWmWindowType, netWmTypeDialog, netWmTypePopupMenu, transfer, motifWmHints;
 };
+
 
 struct X11Connection {
   Display* display = nullptr;

@@ -169,10 +169,11 @@ TEST_F(MenuButtonTest, WithoutASkinThereIsNoGlyph) {
   gui::SetActiveStyle(gui::kNoStyle);
   Build();
   EXPECT_TRUE(btn->Images().empty());
+  // Inside its rounded edge the button shows nothing but its face.
   const gui::Image img = ui.Render(*form);
-  const gui::Color background = img.At(6, 8);
-  for (int y = 8; y < 34; ++y)
-    for (int x = 6; x < 32; ++x) ASSERT_EQ(img.At(x, y), background) << x << "," << y;
+  const gui::Color face = gui::GetStyleColor(gui::scButtonNormal);
+  for (int y = 8 + 2; y < 34 - 2; ++y)
+    for (int x = 6 + 2; x < 32 - 2; ++x) ASSERT_EQ(img.At(x, y), face) << x << "," << y;
   ui.Click(*btn);
   EXPECT_NE(ui.OpenMenu(), nullptr);
 }

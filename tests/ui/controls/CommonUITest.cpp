@@ -2,6 +2,7 @@
 
 #include "common/zrCommonUI.h"
 #include "platform/gui/Backend.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/headless/HeadlessSession.h"
@@ -49,23 +50,62 @@ TEST(CommonUITest, ButtonStateIsWhatTheBackEndDelivered) {
   FlushMouseMessages();  // nothing to flush and nothing to fail without a back end
 
   gui::HeadlessSession ui;
+  ui.Backend().SetQueueMouseInput(true);
   gui::Form form(gui::FormKind::Dialog);
   form.SetBounds(100, 100, 200, 100);
   auto* lbl = new gui::Label(&form);
   lbl->SetBounds(10, 10, 100, 20);
   form.Show();
+  const gui::Point at = lbl->ClientToScreen({5, 5});
   struct Step { gui::MouseButton button; bool down; bool left; bool right; };
   const Step steps[] = {
       {gui::MouseButton::Left, true, true, false},  {gui::MouseButton::Right, true, true, true},
       {gui::MouseButton::Left, false, false, true}, {gui::MouseButton::Right, false, false, false},
   };
   for (const Step& s : steps) {
-    if (s.down) ui.MouseDown(*lbl, {5, 5}, s.button);
-    else ui.MouseUp(*lbl, {5, 5}, s.button);
-    FlushMouseMessages();
+    const bool leftBefore = IsLeftButtonDown(), rightBefore = IsRightButtonDown();
+    ui.Backend().InjectMouse(s.down ? gui::MouseAction::Down : gui::MouseAction::Up, at, s.button, 0);
+    // Still in the queue: not delivered, so not yet the state.
+    EXPECT_EQ(IsLeftButtonDown(), leftBefore);
+    EXPECT_EQ(IsRightButtonDown(), rightBefore);
+    ui.Pump();
+    FlushMouseMessages();  // nothing pending: what was delivered stays
     EXPECT_EQ(IsLeftButtonDown(), s.left);
     EXPECT_EQ(IsRightButtonDown(), s.right);
   }
+}
+
+// A click still waiting in the back end's queue never reaches the control once flushed; the
+// same click left in the queue does.
+TEST(CommonUITest, FlushMouseMessagesDropsQueuedClicks) {
+  gui::HeadlessSession ui;
+  ui.Backend().SetQueueMouseInput(true);
+  gui::Form form(gui::FormKind::Dialog);
+  form.SetBounds(100, 100, 200, 100);
+  auto* button = new gui::Button(&form);
+  button->SetBounds(10, 10, 80, 26);
+  int clicks = 0;
+  button->OnClick = [&clicks](gui::Control&) { ++clicks; };
+  form.Show();
+  const gui::Point at = button->ClientToScreen({20, 10});
+  auto queueClick = [&] {
+    ui.Backend().InjectMouse(gui::MouseAction::Move, at, gui::MouseButton::Left, 0);
+    ui.Backend().InjectMouse(gui::MouseAction::Down, at, gui::MouseButton::Left, 0);
+    ui.Backend().InjectMouse(gui::MouseAction::Up, at, gui::MouseButton::Left, 0);
+  };
+
+  queueClick();
+  EXPECT_EQ(ui.Backend().PendingMouseInput(), 3u);
+  FlushMouseMessages();
+  EXPECT_EQ(ui.Backend().PendingMouseInput(), 0u);
+  ui.Pump();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(IsLeftButtonDown());
+
+  queueClick();
+  EXPECT_EQ(clicks, 0);
+  ui.Pump();
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

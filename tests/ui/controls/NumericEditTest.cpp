@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -371,6 +372,36 @@ TEST_F(NumericEditTest, FocusByKeyboardSelectsAllButAClickPlacesTheCaret) {
   EXPECT_EQ(txt->CaretPos(), 0u);
   ui.Click(*txt, {txt->Width() - 2, 12});
   EXPECT_EQ(txt->CaretPos(), 5u);
+}
+
+// Focus by keyboard selects all: the digits take the selection text colour, never the
+// normal text colour, in every look.
+TEST_F(NumericEditTest, SelectedDigitsTakeTheSelectionTextColour) {
+  txt->SetFont(gui::Font{"Segoe UI", 20, true});  // stems wide enough for fully covered pixels
+  txt->SetValue(41.75);
+  other->SetFocus();
+  ui.Key(Key::Tab);
+  ASSERT_EQ(txt->SelLength(), 5u);
+  const gui::Rect r = txt->BoundsRect();
+  for (int style = -1; style < gui::kStyleCount; ++style) {
+    gui::SetActiveStyle(style);
+    const gui::Image img = ui.Render(form);
+    auto count = [&](int left, int right, gui::Color c) {
+      int n = 0;
+      for (int x = left; x < right; ++x)
+        for (int y = r.top + 1; y < r.bottom - 1; ++y) n += img.At(x, y) == c;
+      return n;
+    };
+    // The selection band: the columns that show the selection colour.
+    int bandLeft = r.right, bandRight = r.left;
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      if (count(x, x + 1, gui::GetStyleExtraColor(gui::sxSelection)) > 0)
+        bandLeft = std::min(bandLeft, x), bandRight = x + 1;
+    ASSERT_LT(bandLeft, bandRight) << "style " << style;
+    EXPECT_GT(count(bandLeft, bandRight, gui::GetStyleExtraColor(gui::sxSelectionText)), 20) << "style " << style;
+    EXPECT_EQ(count(bandLeft, bandRight, gui::GetStyleFontColor(gui::sfEditBoxTextNormal)), 0) << "style " << style;
+  }
+  gui::SetActiveStyle(gui::kNoStyle);
 }
 
 // Columns of the field that hold text ink (pixels darker than the background).

@@ -9,7 +9,12 @@
 #include <thread>
 
 #include "platform/gui/HostWindow.h"
+#include "platform/gui/x11/MotifHints.h"
 #include "platform/gui/x11/X11Backend.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace gui {
 namespace {
@@ -20,10 +25,11 @@ class Sink final : public WindowEvents {
   void OnMouse(const MouseInput&) override {}
   void OnKey(const KeyInput&) override {}
   void OnChar(char32_t) override {}
-  void OnCloseRequest() override {}
+  void OnCloseRequest() override { ++closeRequests; }
   void OnExpose(const Rect&) override {}
   void OnResized(int, int) override {}
   void OnDeactivate() override {}
+  int closeRequests = 0;
 };
 
 class X11ConnectionTest : public ::testing::Test {
@@ -113,6 +119,58 @@ TEST_F(X11ConnectionTest, CopiedTextStaysWithinTheProcessAndReachesOtherClients)
   pump.join();
   EXPECT_EQ(received, text);
   owner.DestroyWindow(ownerWindow);
+}
+
+// What a window manager reads from a dialog: a title and a border, no close box and no
+// window menu; the close function is not offered. A close request that comes anyway
+// (WM_DELETE_WINDOW) reaches the toolkit, which answers it as Escape.
+TEST_F(X11ConnectionTest, DialogsAskForATitleButNoCloseBox) {
+  X11Backend backend;
+  NativeWindow* editor = Open(backend, WindowKind::Child);
+  ASSERT_NE(editor, nullptr);
+  NativeWindow* dialog = Open(backend, WindowKind::Dialog, editor);
+  ASSERT_NE(dialog, nullptr);
+  const Window xid = X11Backend::WindowId(dialog);
+
+  Display* wm = XOpenDisplay(nullptr);  // another client, as the window manager is
+  ASSERT_NE(wm, nullptr);
+  const Atom hintsAtom = XInternAtom(wm, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(wm, xid, hintsAtom, 0, kMotifHintsLength, False, hintsAtom, &type, &format, &count,
+                               &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(format, 32);
+  ASSERT_EQ(count, static_cast<unsigned long>(kMotifHintsLength));
+  const long* hints = reinterpret_cast<const long*>(data);
+  EXPECT_EQ(hints[0] & (kMotifHintsFunctions | kMotifHintsDecorations), kMotifHintsFunctions | kMotifHintsDecorations);
+  EXPECT_EQ(hints[1] & (kMotifFunctionAll | kMotifFunctionClose), 0);
+  EXPECT_NE(hints[1] & kMotifFunctionMove, 0);
+  EXPECT_EQ(hints[2] & (kMotifDecorationAll | kMotifDecorationMenu), 0);
+  EXPECT_EQ(hints[2] & (kMotifDecorationTitle | kMotifDecorationBorder), kMotifDecorationTitle | kMotifDecorationBorder);
+  XFree(data);
+
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = xid;
+  close.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(wm, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(wm, xid, False, NoEventMask, &close);
+  XFlush(wm);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (sink_.closeRequests == 0 && std::chrono::steady_clock::now() < end) {
+    backend.ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(sink_.closeRequests, 1);
+  XCloseDisplay(wm);
+  backend.DestroyWindow(dialog);
+  backend.DestroyWindow(editor);
 }
 
 }  // namespace
