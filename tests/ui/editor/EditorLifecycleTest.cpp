@@ -107,7 +107,9 @@ TEST_F(EditorFixture, HostsThatOpenAndCloseQuicklyOrNeverCloseLeaveNothingBehind
   for (int i = 0; i < 20; ++i) {
     Close();
     ASSERT_TRUE(Open());
-    if (i % 3 == 0) ASSERT_TRUE(Open());  // opened again without a close
+    if (i % 3 == 0) {
+      ASSERT_TRUE(Open());  // opened again without a close
+    }
     Idle();
   }
   EXPECT_EQ(ui.Backend().VisibleWindows().size(), 1u);
