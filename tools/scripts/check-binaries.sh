@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Checks what a host's loader sees of the built plug-ins: only the two entry points are
-# exported, and a DLL imports nothing but system DLLs (everything else is linked in).
+# exported, a DLL imports nothing but system DLLs (everything else is linked in), and the
+# file a user installs stays small (a DLL as built, the .so once stripped).
 #   check-binaries.sh BUILD_DIR   (a native or a mingw build folder)
 set -euo pipefail
 build=$1
 status=0
 fail() { echo "check-binaries: $*" >&2; status=1; }
+max_bytes=$((3 * 1024 * 1024 / 2))  # 1.5 MiB
+check_size() { # file, what to call it
+  local size; size=$(stat -c %s "$1")
+  [ "$size" -le "$max_bytes" ] || fail "$2 is $size bytes, more than $max_bytes"
+  echo "check-binaries: $2 is $size bytes"
+}
 
 if plugin=$(find "$build" -name Modara.dll -type f -print -quit) && [ -n "$plugin" ]; then
   case "$(x86_64-w64-mingw32-objdump -f "$plugin")" in
@@ -23,6 +30,7 @@ if plugin=$(find "$build" -name Modara.dll -type f -print -quit) && [ -n "$plugi
     esac
   done
   echo "check-binaries: $plugin exports: $exports; imports: $imports"
+  check_size "$plugin" "$plugin"
 elif plugin=$(find "$build" -name Modara.so -type f -print -quit) && [ -n "$plugin" ]; then
   exports=$(nm -D --defined-only "$plugin" | awk '{print $3}' | LC_ALL=C sort | tr '\n' ' ')
   [ "$exports" = "VSTPluginMain main " ] || fail "$plugin exports: $exports"
@@ -34,6 +42,10 @@ elif plugin=$(find "$build" -name Modara.so -type f -print -quit) && [ -n "$plug
     esac
   done
   echo "check-binaries: $plugin exports: $exports; needs: $needed"
+  stripped=$(mktemp)
+  strip -o "$stripped" "$plugin"
+  check_size "$stripped" "$plugin (stripped)"
+  rm -f "$stripped"
 else
   fail "no plug-in in $build"
 fi
