@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "EditorFixture.h"
-#include "support/VstEventList.h"
+#include "support/ProcessingThread.h"
 
 namespace editor_test {
 namespace {
 
 using testing_support::MidiOut;
-using testing_support::VstEventList;
 
 TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
   testing_support::TempDataDir data;
@@ -31,23 +30,9 @@ TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
     events.push_back({(off ? 0x80 : 0x90) | (i % 2), 48 + (i * 5) % 24, off ? 0 : 90, i});
   }
   events.push_back({0xB0, 21, 64, 50});
-  VstEventList list(events);
+  testing_support::ProcessingThread processing(host, events, 5);
 
   std::atomic<bool> stop{false};
-  std::atomic<int> blocks{0};
-  std::thread processing([&] {
-    std::vector<float> left(128), right(128);
-    float* outputs[2] = {left.data(), right.data()};
-    int block = 0;
-    while (!stop.load()) {
-      host.playing = block++ % 5 != 0;
-      host.received.clear();
-      effect->dispatcher(effect, vst::effProcessEvents, 0, 0, list.List(), 0.0f);
-      effect->processReplacing(effect, nullptr, outputs, 128);
-      blocks.fetch_add(1);
-    }
-  });
-
   std::atomic<int> chunks{0};
   std::thread state([&] {
     while (!stop.load()) {
@@ -88,12 +73,12 @@ TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
   }
   // Both sides must really have overlapped.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((blocks.load() < 200 || chunks.load() < 50) && std::chrono::steady_clock::now() < deadline)
+  while ((processing.Blocks() < 200 || chunks.load() < 50) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
   stop = true;
-  processing.join();
+  processing.Stop();
   state.join();
-  EXPECT_GE(blocks.load(), 200);
+  EXPECT_GE(processing.Blocks(), 200);
   EXPECT_GE(chunks.load(), 50);
   EXPECT_EQ(plugin->Editor(), nullptr);
   EXPECT_TRUE(ui.Backend().VisibleWindows().empty());

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/NoteBalance.h"
 #include "support/PluginHarness.h"
 #include "support/TempDataDir.h"
 #include "support/VstEventList.h"
@@ -91,30 +92,11 @@ TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
 
 // A host that keeps, without allocating, the balance of the notes it receives on MIDI
 // channel 1: every note-off must end a note-on that went out before it.
-struct NoteLedger {
-  std::array<int, 128> sounding{};
-  long notesOn = 0;
-  long offsWithoutOn = 0;
-};
-NoteLedger ledger;
+NoteBalance ledger;
 vst::VstIntPtr LedgerHost(vst::AEffect*, int32_t opcode, int32_t, vst::VstIntPtr, void* ptr, float) {
   if (opcode == vst::audioMasterVersion) return 2400;
   if (opcode != vst::audioMasterProcessEvents) return 0;
-  const auto* list = static_cast<const vst::VstEvents*>(ptr);
-  const auto* slots = reinterpret_cast<vst::VstEvent* const*>(
-      reinterpret_cast<const unsigned char*>(list) + offsetof(vst::VstEvents, events));
-  for (int i = 0; i < list->numEvents; ++i) {
-    const auto* midi = reinterpret_cast<const vst::VstMidiEvent*>(slots[i]);
-    const int status = static_cast<uint8_t>(midi->midiData[0]);
-    int& sounding = ledger.sounding[static_cast<size_t>(midi->midiData[1] & 0x7F)];
-    if (status == 0x90 && midi->midiData[2] != 0) {
-      ++sounding;
-      ++ledger.notesOn;
-    } else if (status == 0x80 || status == 0x90) {
-      if (sounding > 0) --sounding;
-      else ++ledger.offsWithoutOn;
-    }
-  }
+  ledger.Count(static_cast<const vst::VstEvents*>(ptr));
   return 1;
 }
 

@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/NoteBalance.h"
 #include "support/PluginHarness.h"
+#include "support/ProcessingThread.h"
 #include "support/TempDataDir.h"
 #include "support/VstEventList.h"
 #include "unit/core/FakeEditor.h"
@@ -28,34 +30,17 @@ TEST(ThreadStressTest, ProcessingAndEditingRunTogether) {
   UseFakeEditor(*plugin, log);
   vst::AEffect* effect = host.effect();
 
-  // Prepared outside the processing loop; the harness's Block() allocates, so the
-  // processing thread drives the effect directly.
   std::vector<MidiOut> events;
   for (int i = 0; i < 64; ++i) {
     const bool off = i % 3 == 2;
     events.push_back({(off ? 0x80 : 0x90) | (i % 4), 48 + (i * 7) % 36, off ? 0 : 100, 0});
   }
-  VstEventList list(events);
-
-  std::atomic<bool> stop{false};
-  std::atomic<int> blocks{0};
-  std::thread processing([&] {
-    std::vector<float> left(128), right(128);
-    float* outputs[2] = {left.data(), right.data()};
-    int block = 0;
-    while (!stop.load()) {
-      host.playing = block++ % 7 != 0;
-      host.received.clear();
-      effect->dispatcher(effect, vst::effProcessEvents, 0, 0, list.List(), 0.0f);
-      effect->processReplacing(effect, nullptr, outputs, 128);
-      blocks.fetch_add(1);
-    }
-  });
+  ProcessingThread processing(host, events, 7);
 
   // Both sides must really overlap: go on until the processing thread has run plenty of
   // blocks, within a bound that keeps the test short.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int round = 0; (round < 300 || blocks.load() < 2000) && std::chrono::steady_clock::now() < deadline;
+  for (int round = 0; (round < 300 || processing.Blocks() < 2000) && std::chrono::steady_clock::now() < deadline;
        ++round) {
     if (round % 50 == 0) effect->dispatcher(effect, vst::effEditOpen, 0, 0, nullptr, 0.0f);
     plugin->ScaleMap->SetScaleMap(round % 12, round % 13 - 1);
@@ -70,9 +55,8 @@ TEST(ThreadStressTest, ProcessingAndEditingRunTogether) {
     }
     if (round % 50 == 25) effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
   }
-  stop = true;
-  processing.join();
-  EXPECT_GE(blocks.load(), 2000);
+  processing.Stop();
+  EXPECT_GE(processing.Blocks(), 2000);
   EXPECT_TRUE(plugin->Messages.Take().empty());
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
 }
@@ -84,9 +68,7 @@ struct SharedHost {
   std::atomic<long> automated{0};
   bool playing = true;
   vst::VstTimeInfo time{};
-  std::array<int, 128> previewsSounding{};
-  long previewsOn = 0;
-  long previewOffsWithoutOn = 0;
+  NoteBalance previews;
 };
 
 vst::VstIntPtr SharedHostCallback(vst::AEffect* effect, int32_t opcode, int32_t, vst::VstIntPtr,
@@ -102,21 +84,7 @@ vst::VstIntPtr SharedHostCallback(vst::AEffect* effect, int32_t opcode, int32_t,
       host->time.flags = host->playing ? vst::kVstTransportPlaying : 0;
       return reinterpret_cast<vst::VstIntPtr>(&host->time);
     case vst::audioMasterProcessEvents: {
-      const auto* list = static_cast<const vst::VstEvents*>(ptr);
-      const auto* slots = reinterpret_cast<vst::VstEvent* const*>(
-          reinterpret_cast<const unsigned char*>(list) + offsetof(vst::VstEvents, events));
-      for (int i = 0; i < list->numEvents; ++i) {
-        const auto* midi = reinterpret_cast<const vst::VstMidiEvent*>(slots[i]);
-        const int status = static_cast<uint8_t>(midi->midiData[0]);
-        int& sounding = host->previewsSounding[static_cast<size_t>(midi->midiData[1] & 0x7F)];
-        if (status == 0x90) {
-          ++sounding;
-          ++host->previewsOn;
-        } else if (status == 0x80) {
-          if (sounding > 0) --sounding;
-          else ++host->previewOffsWithoutOn;
-        }
-      }
+      host->previews.Count(static_cast<const vst::VstEvents*>(ptr));
       return 1;
     }
     default:
@@ -206,10 +174,10 @@ TEST(ThreadStressTest, EditorOpensIdlesAndClosesWhileMidiIsProcessed) {
   EXPECT_EQ(module->CCAssignments->GetItem(0).Name, "Volume");
   EXPECT_EQ(module->CCAssignments->GetItem(0).CCNumber, 74);
   EXPECT_GE(host.automated.load(), kCycles);  // at least the change notice of every learn
-  EXPECT_EQ(host.previewsOn, kCycles * kIdlesPerCycle);
-  EXPECT_EQ(host.previewOffsWithoutOn, 0);
+  EXPECT_EQ(host.previews.notesOn, kCycles * kIdlesPerCycle);
+  EXPECT_EQ(host.previews.offsWithoutOn, 0);
   int previewsLeftSounding = 0;
-  for (int sounding : host.previewsSounding) previewsLeftSounding += sounding;
+  for (int sounding : host.previews.sounding) previewsLeftSounding += sounding;
   EXPECT_EQ(previewsLeftSounding, 0);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
 }
