@@ -340,6 +340,16 @@ void Win32Backend::Present(NativeWindow* handle, const Image& pixels, const Rect
   }
 }
 
+void Win32Backend::DiscardPendingMouseInput() {
+  static constexpr UINT kPresses[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                      WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK};
+  MSG msg;
+  for (Win32Window* w : impl_->windows)
+    for (UINT press : kPresses)
+      while (PeekMessageW(&msg, w->hwnd, press, press, PM_REMOVE)) {
+      }
+}
+
 Point Win32Backend::ClientToScreen(NativeWindow* handle, Point client) {
   auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return client;

@@ -13,7 +13,7 @@
 
 namespace gui {
 
-class Win32Backend final : public Backend {
+class Win32Backend final : public Backend, public MouseMessageQueue {
  public:
   Win32Backend();
   ~Win32Backend() override;
@@ -26,6 +26,8 @@ class Win32Backend final : public Backend {
   void Present(NativeWindow* window, const Image& pixels, const Rect& dirty) override;
   Point ClientToScreen(NativeWindow* window, Point client) override;
   void SetMouseCapture(NativeWindow* window, bool captured) override;
+  // Drops the button presses still queued for our windows (their releases do nothing alone).
+  void DiscardPendingMouseInput() override;
   std::uint64_t NowMs() override;
   void WakeAt(std::uint64_t ms) override;
   void ProcessEvents() override {}  // the host's message loop delivers our messages

@@ -762,6 +762,16 @@ Point X11Backend::CursorPos() {
   return p;
 }
 
+void X11Backend::DiscardPendingMouseInput() {
+  for (const std::shared_ptr<X11Connection>& c : impl_->connections) {
+    if (!Live(*c)) continue;
+    XSync(c->display, False);  // what the server holds for us is in the queue now
+    XEvent ev;
+    while (XCheckMaskEvent(c->display, ButtonPressMask, &ev)) {
+    }
+  }
+}
+
 ShiftState X11Backend::MouseButtons() {
   ShiftState s = 0;
   WithDisplay(impl_->AnyConnection(), [&](Display* d, Window root) {

@@ -15,7 +15,7 @@ namespace gui {
 
 struct X11Connection;
 
-class X11Backend final : public Backend {
+class X11Backend final : public Backend, public MouseMessageQueue {
  public:
   X11Backend();
   ~X11Backend() override;
@@ -28,6 +28,8 @@ class X11Backend final : public Backend {
   void Present(NativeWindow* window, const Image& pixels, const Rect& dirty) override;
   Point ClientToScreen(NativeWindow* window, Point client) override;
   void SetMouseCapture(NativeWindow* window, bool captured) override;
+  // Drops the button presses still queued for our windows (their releases do nothing alone).
+  void DiscardPendingMouseInput() override;
   std::uint64_t NowMs() override;
   void WakeAt(std::uint64_t ms) override;
   void ProcessEvents() override;

@@ -130,7 +130,7 @@ class X11HostWindow final : public HostWindow {
       ev.xbutton.same_screen = True;
       XSendEvent(display_, w->xid, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
     }
-    XFlush(display_);
+    XSync(display_, False);  // the server has sent them on when this returns
   }
 
   void SendKey(NativeWindow* handle, Key key, char32_t ch) override {

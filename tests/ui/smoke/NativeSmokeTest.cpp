@@ -150,6 +150,20 @@ TEST_F(NativeSmokeTest, ASyntheticClickRunsTheButtonsHandler) {
   EXPECT_EQ(clicks_, 1);
 }
 
+TEST_F(NativeSmokeTest, ClicksStillQueuedWhenMouseInputIsFlushedNeverArrive) {
+  form_->Show();
+  ASSERT_TRUE(PumpUntil([&] { return host_->IsShown(form_->Native()); }));
+  auto* queue = dynamic_cast<MouseMessageQueue*>(backend_.get());
+  ASSERT_NE(queue, nullptr);
+  host_->SendClick(form_->Native(), Centre(*button_), MouseButton::Left);
+  queue->DiscardPendingMouseInput();
+  Settle();
+  EXPECT_EQ(clicks_, 0);
+  // The next click is not affected.
+  host_->SendClick(form_->Native(), Centre(*button_), MouseButton::Left);
+  EXPECT_TRUE(PumpUntil([&] { return clicks_ == 1; }));
+}
+
 TEST_F(NativeSmokeTest, KeysTypeIntoTheFocusedEdit) {
   form_->Show();
   ASSERT_TRUE(PumpUntil([&] { return host_->IsShown(form_->Native()); }));
