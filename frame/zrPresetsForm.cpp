@@ -53,24 +53,8 @@ TfrmPresets::TfrmPresets(gui::Form* Owner) : gui::Form(gui::FormKind::Dialog, Ow
   lblCaption->SetCaption("Load Preset");
   TrackInsidePress(*lblCaption);
 
-  const gui::Font buttonFont{"Segoe UI", 12, true};
-  btnOK = new TzrSpTBXSpeedButton(panMain);
-  btnOK->SetName("btnOK");
-  btnOK->SetBounds(363, 244, 80, 26);
-  btnOK->SetTag(-1);
-  btnOK->SetCaption("OK");
-  btnOK->SetFont(buttonFont);
-  btnOK->OnClick = [this](gui::Control&) { Close(gui::ModalResult::OK); };
-  TrackInsidePress(*btnOK);
-
-  btnCancel = new TzrSpTBXSpeedButton(panMain);
-  btnCancel->SetName("btnCancel");
-  btnCancel->SetBounds(449, 244, 80, 26);
-  btnCancel->SetTag(-1);
-  btnCancel->SetCaption("Cancel");
-  btnCancel->SetFont(buttonFont);
-  btnCancel->OnClick = [this](gui::Control&) { Close(gui::ModalResult::Cancel); };
-  TrackInsidePress(*btnCancel);
+  btnOK = NewCloseButton("btnOK", "OK", 363, gui::ModalResult::OK);
+  btnCancel = NewCloseButton("btnCancel", "Cancel", 449, gui::ModalResult::Cancel);
 
   lstPresets = new gui::ListBox(panMain);
   lstPresets->SetName("lstPresets");
@@ -120,6 +104,19 @@ void TfrmPresets::Paint(gui::Canvas& canvas) {
     gui::Form::Paint(canvas);
   else
     canvas.TileBitmap(background_, canvas.ClipRect());
+}
+
+TzrSpTBXSpeedButton* TfrmPresets::NewCloseButton(const std::string& name, const std::string& caption, int left,
+                                                 gui::ModalResult result) {
+  auto* button = new TzrSpTBXSpeedButton(panMain);
+  button->SetName(name);
+  button->SetBounds(left, 244, 80, 26);
+  button->SetTag(-1);
+  button->SetCaption(caption);
+  button->SetFont({"Segoe UI", 12, true});
+  button->OnClick = [this, result](gui::Control&) { Close(result); };
+  TrackInsidePress(*button);
+  return button;
 }
 
 void TfrmPresets::TrackInsidePress(gui::Control& control) {

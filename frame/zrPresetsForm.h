@@ -56,6 +56,9 @@ class TfrmPresets : public gui::Form {
   void popMenu_DeleteClick();
   void popMenu_ExplorerClick();
   void TimerTimer();
+  // OK and Cancel: a button that closes the browser with its result.
+  TzrSpTBXSpeedButton* NewCloseButton(const std::string& name, const std::string& caption, int left,
+                                      gui::ModalResult result);
   // Mouse-down and mouse-up of the browser's own controls.
   void TrackInsidePress(gui::Control& control);
 

@@ -4,6 +4,7 @@
 // controller commands with the parameter-control operations).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,7 @@ class TfrmVSTEditorMenu : public TfrmVSTEditorBase {
   void ddmMenu_TeachCCClick();
   void ddmMenu_MidiCCLearnClick();
   void ddmMenu_MidiSetCCClick();
+  void ToggleLearnMode(uint8_t Mode, const std::string& Prompt);
   void RemoveCCItemClick(gui::MenuItem& Item);
   void LowestOctaveClick(int Value);
   void ddmMain_Skin_CarbonClick(gui::MenuItem& Item);

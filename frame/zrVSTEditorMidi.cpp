@@ -61,26 +61,21 @@ void TfrmVSTEditorMenu::CancelMidiLearn() {
   ShowInfo("");
 }
 
-void TfrmVSTEditorMenu::ddmMenu_MidiCCLearnClick() {
-  if (Module().LearnMode.load() == 1) {
-    Module().SetLearnMode(0);
-    ShowInfo("");
-    return;
-  }
-  Module().SetLearnMode(1);
-  Module().SetTeachCC(-1);
-  ShowInfo("MIDI Learn: Click control");
-}
+void TfrmVSTEditorMenu::ddmMenu_MidiCCLearnClick() { ToggleLearnMode(1, "MIDI Learn: Click control"); }
 
-void TfrmVSTEditorMenu::ddmMenu_MidiSetCCClick() {
-  if (Module().LearnMode.load() == 2) {
+void TfrmVSTEditorMenu::ddmMenu_MidiSetCCClick() { ToggleLearnMode(2, "MIDI Set CC: Click control"); }
+
+// Learn (1) and set (2) are switched on by their command and off by it again; switching one
+// on ends the other and teach mode.
+void TfrmVSTEditorMenu::ToggleLearnMode(uint8_t Mode, const std::string& Prompt) {
+  if (Module().LearnMode.load() == Mode) {
     Module().SetLearnMode(0);
     ShowInfo("");
     return;
   }
-  Module().SetLearnMode(2);
+  Module().SetLearnMode(Mode);
   Module().SetTeachCC(-1);
-  ShowInfo("MIDI Set CC: Click control");
+  ShowInfo(Prompt);
 }
 
 void TfrmVSTEditorMenu::ddmMenu_TeachCCClick() {
