@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Clang in build/fuzz and runs each one for N seconds
 # (first argument, default 60) over its seed corpus. Fails when a fuzzer finds a crash;
-# the input that caused it is left in build/fuzz/artifacts/<fuzzer>/.
+# the input that caused it is left in build/fuzz/artifacts/<fuzzer>/. The fuzzers (chunk, settings
+# file, scales file) come from tests/fuzz/CMakeLists.txt through build/fuzz/tests/fuzz/fuzzers.txt.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 seconds=${1:-60}
