@@ -66,7 +66,7 @@ TEST(ScaleMenu, GroupsSeparatorsAndBlankLines) {
       {{"\t>  Exotic \r", "-", "  -  "}, {"[  Exotic: - -]"}},
       // Captions: field 1 of the trimmed line, quotes keep a ";".
       {{"\"A;B\";0", "NoList", ";0", ">x;y"}, {"A;B#0", "NoList#1", "#2", "[x;y:]"}},
-      // Only ">" or "-" alone are special.
+      // A separator is "-" alone; a group line starts with ">".
       {{"->", "--", "x>"}, {"->#0", "--#1", "x>#2"}},
   };
   for (const auto& c : cases) {
