@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/zrCommonUI.h"
+#include "common/zrGuiMidiKeys.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/Style.h"
+#include "platform/gui/headless/HeadlessSession.h"
+
+namespace {
+
+using gui::Hex;
+using gui::MouseButton;
+
+class StyleScope {
+ public:
+  explicit StyleScope(int index) { gui::SetActiveStyle(index); }
+  ~StyleScope() { gui::SetActiveStyle(gui::kNoStyle); }
+};
+
+// One octave from middle C in a control 431 x 100.
+void LayOutOneOctave(TzrGuiMidiKeys& keys) {
+  keys.SetBaseOctave(5);
+  keys.SetNumOctaves(1);
+  keys.SetBlackKeyHeight(0.6f);
+  keys.SetBounds(0, 0, 431, 100);
+}
+
+struct KeySpan {
+  int key, left, right;
+};
+
+class KeyGeometry : public ::testing::TestWithParam<KeySpan> {};
+
+TEST_P(KeyGeometry, KeysSpanTheirColumns) {
+  TzrGuiMidiKeys keys(nullptr);
+  LayOutOneOctave(keys);
+  const KeySpan& c = GetParam();
+  const TGuiSingleKey& k = keys.Key(c.key);
+  EXPECT_TRUE(k.Has(TGuiSingleKey::kVisible));
+  EXPECT_EQ(k.Left, c.left);
+  EXPECT_EQ(k.Right, c.right);
+  EXPECT_EQ(k.Top, 1);
+  // Black keys end at 0.6 of the height inside the frame: round(99 * 0.6 + 1).
+  EXPECT_EQ(k.Bottom, k.Has(TGuiSingleKey::kBlack) ? 60 : 99);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(OneOctave431Wide, KeyGeometry, ::testing::Values(
+    KeySpan{60, 1, 60}, KeySpan{62, 62, 122}, KeySpan{64, 124, 183}, KeySpan{65, 185, 245},
+    KeySpan{67, 247, 306}, KeySpan{69, 308, 368}, KeySpan{71, 370, 429},
+    KeySpan{61, 34, 73},     // 60 - 38.75 / 1.5, left of the gap
+    KeySpan{63, 109, 148},   // 122 - 38.75 / 3, right of the gap
+    KeySpan{66, 219, 258},
+    KeySpan{68, 286, 325},   // 306 - 38.75 / 2, in the middle
+    KeySpan{70, 355, 394}));
+// clang-format on
+
+TEST(MidiKeysTest, ShowsTheOctavesFromTheBaseOctaveAndTheLastCOnRequest) {
+  TzrGuiMidiKeys keys(nullptr);
+  keys.SetBounds(0, 0, 300, 60);
+  EXPECT_EQ(keys.BaseOctave(), 3);
+  EXPECT_EQ(keys.NumOctaves(), 3);
+  EXPECT_EQ(keys.FirstKey(), 36);
+  EXPECT_EQ(keys.LastKey(), 71);
+  EXPECT_FALSE(keys.Key(35).Has(TGuiSingleKey::kVisible));
+  EXPECT_FALSE(keys.Key(72).Has(TGuiSingleKey::kVisible));
+  keys.SetIncludeLastOctave(true);
+  EXPECT_EQ(keys.LastKey(), 72);
+  ASSERT_TRUE(keys.Key(72).Has(TGuiSingleKey::kVisible));
+  EXPECT_EQ(keys.Key(72).Right, 298);  // 22 white keys fill the width inside the frame
+}
+
+struct HitCase {
+  int x, y, key;
+};
+
+class KeyHitTest : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(KeyHitTest, FindsBlackKeysFirstAndNothingInTheGaps) {
+  TzrGuiMidiKeys keys(nullptr);
+  LayOutOneOctave(keys);
+  const HitCase& c = GetParam();
+  EXPECT_EQ(keys.KeyAt({c.x, c.y}), c.key) << c.x << "," << c.y;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(OneOctave431Wide, KeyHitTest, ::testing::Values(
+    HitCase{0, 80, -1}, HitCase{430, 80, -1},      // the outermost columns
+    HitCase{1, 80, 60}, HitCase{429, 80, 71},
+    HitCase{61, 80, -1}, HitCase{123, 80, -1},     // gaps between white keys
+    HitCase{61, 30, 61}, HitCase{34, 30, 61}, HitCase{73, 30, 61},
+    HitCase{33, 30, 60}, HitCase{74, 30, 62},
+    HitCase{34, 60, 61}, HitCase{34, 61, 60},       // the black key's last row
+    HitCase{300, 30, 68}, HitCase{300, 80, 67},
+    HitCase{100, 200, -1}));
+// clang-format on
+
+// ---- Colours and painting ------------------------------------------------------------------
+
+struct SkinCase {
+  int style;
+  std::uint32_t border, pressed, font, pinned;
+};
+
+class KeyColours : public ::testing::TestWithParam<SkinCase> {};
+
+TEST_P(KeyColours, LoadingTakesTheSkinColours) {
+  const SkinCase& c = GetParam();
+  StyleScope style(c.style);
+  TzrGuiMidiKeys keys(nullptr);
+  keys.NotifyLoaded();
+  EXPECT_EQ(keys.BorderColor(), Hex(c.border));
+  EXPECT_EQ(keys.PressedColor(), Hex(c.pressed));
+  EXPECT_EQ(keys.PressedFontColor(), Hex(c.font));
+  EXPECT_EQ(keys.PinnedFontColor(), Hex(c.font));
+  EXPECT_EQ(keys.PinnedColor(), Hex(c.pinned));
+  EXPECT_EQ(keys.WhiteKeyPressedColor(), Hex(c.pressed));
+  EXPECT_EQ(keys.BlackKeyPressedColor(), DarkenColor(Hex(c.pressed), 15));
+  EXPECT_EQ(keys.BlackKeyColor(), Hex(0x333333));
+  EXPECT_EQ(keys.BlackKeyHoverColor(), Hex(0x333333));
+  EXPECT_EQ(keys.WhiteKeyColor(), Hex(0xF8F8F8));
+  EXPECT_EQ(keys.WhiteKeyHoverColor(), Hex(0xF8F8F8));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Skins, KeyColours, ::testing::Values(
+    SkinCase{gui::kNoStyle, 0x000000, 0x808080, 0x000000, 0x808080},
+    SkinCase{0, 0x3A3A3A, 0x618D23, 0xECECEC, 0x2C708E},
+    SkinCase{1, 0x303030, 0x40BCAA, 0xECECEC, 0x369E8E},
+    SkinCase{2, 0x828282, 0xC9DFEF, 0x333333, 0xA2C7E4},
+    SkinCase{3, 0x828282, 0xFAD56E, 0x333333, 0xF8C12A},
+    SkinCase{4, 0x828282, 0xF4A786, 0x333333, 0xF28A60}));
+// clang-format on
+
+struct KeyboardForm {
+  gui::HeadlessSession ui;
+  gui::Form form{gui::FormKind::Dialog};
+  TzrGuiMidiKeys* keys = nullptr;
+  std::vector<std::string> log;
+
+  explicit KeyboardForm(TPinMode mode = pmdNone) {
+    form.SetBounds(100, 100, 451, 120);
+    form.SetColor(Hex(0x102030));
+    keys = new TzrGuiMidiKeys(&form);
+    LayOutOneOctave(*keys);
+    keys->SetLeft(10);
+    keys->SetTop(10);
+    keys->SetPinMode(mode);
+    keys->OnAllowKeyDown = [this](TzrGuiMidiKeys&, int k, bool&) { Note("allow", k); };
+    keys->OnKeyPressed = [this](TzrGuiMidiKeys&, int k) { Note("pressed", k); };
+    keys->OnKeyReleased = [this](TzrGuiMidiKeys&, int k) { Note("released", k); };
+    keys->OnKeyPinned = [this](TzrGuiMidiKeys&, int k) { Note("pinned", k); };
+    keys->OnKeyUnpinned = [this](TzrGuiMidiKeys&, int k) { Note("unpinned", k); };
+    keys->OnMouseDownOnMidiKey = [this](TzrGuiMidiKeys&, int k, MouseButton, gui::ShiftState) {
+      Note("mousedown", k);
+    };
+    form.LoadedAll();
+    form.Show();
+  }
+  void Note(const char* what, int key) { log.push_back(std::string(what) + " " + std::to_string(key)); }
+  // A pixel of the control, in its own coordinates.
+  gui::Color PixelAt(int x, int y) { return ui.Render(form).At(10 + x, 10 + y); }
+  std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+};
+
+TEST(MidiKeysTest, PaintsKeysFlatInsideTheFrameWithTheBackgroundInTheGaps) {
+  KeyboardForm f;
+  EXPECT_EQ(f.PixelAt(30, 80), Hex(0xF8F8F8));   // C
+  EXPECT_EQ(f.PixelAt(50, 30), Hex(0x333333));   // C#
+  EXPECT_EQ(f.PixelAt(61, 80), Hex(0x102030));   // the gap shows the background
+  EXPECT_EQ(f.PixelAt(0, 50), gui::kBlack);      // frame
+  EXPECT_EQ(f.PixelAt(200, 99), gui::kBlack);
+}
+
+struct PressedPixelCase {
+  int style;
+  int key, x, y;
+};
+
+class PressedKeyPixels : public ::testing::TestWithParam<PressedPixelCase> {};
+
+TEST_P(PressedKeyPixels, APressedKeyFillsWithTheSkinsPressedColour) {
+  const PressedPixelCase& c = GetParam();
+  StyleScope style(c.style);
+  KeyboardForm f;
+  const gui::Color before = f.PixelAt(c.x, c.y);
+  ASSERT_TRUE(f.keys->PressKey(c.key, false));
+  // The key's own down colour is the pressed colour, black keys included.
+  const gui::Color expected = f.keys->PressedColor();
+  EXPECT_EQ(f.PixelAt(c.x, c.y), expected);
+  EXPECT_NE(before, expected);
+  f.keys->ReleaseKey(c.key, false);
+  EXPECT_EQ(f.PixelAt(c.x, c.y), before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Skins, PressedKeyPixels, ::testing::Values(
+    PressedPixelCase{gui::kNoStyle, 60, 30, 80},
+    PressedPixelCase{0, 60, 30, 80},
+    PressedPixelCase{3, 60, 30, 80},
+    PressedPixelCase{0, 61, 50, 30},
+    PressedPixelCase{2, 66, 240, 30}));
+// clang-format on
+
+TEST(MidiKeysTest, APressedBlackKeyGetsAFrameInTheBlackKeyColour) {
+  StyleScope style(0);
+  KeyboardForm f;
+  f.keys->PinKey(61, false);
+  EXPECT_EQ(f.PixelAt(34, 30), Hex(0x333333));  // left edge
+  EXPECT_EQ(f.PixelAt(50, 60), Hex(0x333333));  // bottom edge
+  EXPECT_EQ(f.PixelAt(50, 30), Hex(0x2C708E));  // pinned fill
+}
+
+TEST(MidiKeysTest, LabelsGetTheirTextColourChosen) {
+  KeyboardForm f;
+  std::vector<std::pair<int, gui::Color>> seen;
+  f.keys->OnDrawKey = [&](TzrGuiMidiKeys&, const TGuiSingleKey& key, gui::Canvas&, TColor text) {
+    seen.emplace_back(key.KeyNo, text);
+  };
+  f.keys->PressKey(62, false);
+  f.keys->PinKey(64, false);
+  f.ui.Render(f.form);
+  ASSERT_EQ(seen.size(), 12u);  // every visible key once
+  for (auto [key, text] : seen) {
+    gui::Color expected = key == 62 ? f.keys->PressedFontColor()
+                          : key == 64 ? f.keys->PinnedFontColor()
+                          : f.keys->Key(key).Has(TGuiSingleKey::kBlack) ? Hex(0xDFDFDF)
+                                                                        : Hex(0x333333);
+    EXPECT_EQ(text, expected) << key;
+  }
+}
+
+}  // namespace
