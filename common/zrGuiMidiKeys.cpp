@@ -196,6 +196,10 @@ void TzrGuiMidiKeys::Paint(gui::Canvas& canvas) {
 }
 
 void TzrGuiMidiKeys::DrawKey(gui::Canvas& canvas, const TGuiSingleKey& key) {
+  // A partial repaint leaves the keys outside it alone (and their labels undrawn).
+  gui::Rect reach = key.Area();
+  reach.top -= 1;
+  if (reach.Intersect(canvas.ClipRect()).Empty()) return;
   // Flat look: the border takes the fill colour, so the whole area is one fill.
   canvas.FillRect(key.Area(), FillColor(key));
   if (key.Has(TGuiSingleKey::kBlack) &&

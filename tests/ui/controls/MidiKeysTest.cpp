@@ -235,3 +235,175 @@ TEST(MidiKeysTest, LabelsGetTheirTextColourChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// ---- Pressing and pinning from code --------------------------------------------------------
+
+TEST(MidiKeysTest, KeyListsStaySortedAndDistinct) {
+  TzrGuiMidiKeys keys(nullptr);
+  LayOutOneOctave(keys);
+  EXPECT_TRUE(keys.PressKey(64, false));
+  EXPECT_TRUE(keys.PressKey(60, false));
+  EXPECT_TRUE(keys.PressKey(62, false));
+  EXPECT_FALSE(keys.PressKey(60, false));  // already pressed: nothing changes
+  EXPECT_EQ(keys.PressedKeys().Items(), (std::vector<int>{60, 62, 64}));
+  keys.PinKey(67, false);
+  keys.PinKey(65, false);
+  keys.PinKey(67, false);
+  EXPECT_EQ(keys.PinnedKeys().Items(), (std::vector<int>{65, 67}));
+  keys.ReleaseKey(62, false);
+  EXPECT_EQ(keys.PressedKeys().Items(), (std::vector<int>{60, 64}));
+  EXPECT_FALSE(keys.Key(62).Has(TGuiSingleKey::kDown));
+  keys.UnpinAll();
+  EXPECT_EQ(keys.PinnedKeys().Count(), 0);
+  EXPECT_FALSE(keys.Key(65).Has(TGuiSingleKey::kDown));
+}
+
+TEST(MidiKeysTest, PressedAndPinnedKeysFallBackToEachOther) {
+  KeyboardForm f;
+  f.keys->PinKey(60, true);
+  EXPECT_TRUE(f.keys->PressKey(60, true));
+  EXPECT_EQ(f.PixelAt(30, 80), f.keys->PressedColor());
+  f.keys->ReleaseKey(60, true);  // still pinned: back down as pinned
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kPinned));
+  EXPECT_EQ(f.keys->PressedKeys().Count(), 0);
+  EXPECT_EQ(f.TakeLog(), (Log{"pinned 60", "allow 60", "pressed 60", "released 60", "pinned 60"}));
+
+  f.keys->PressKey(60, false);
+  f.keys->UnpinKey(60, true);  // still pressed: shown down as pressed, no more events
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kPinned));
+  EXPECT_EQ(f.keys->Key(60).DownColor, f.keys->PressedColor());
+  EXPECT_EQ(f.TakeLog(), (Log{"unpinned 60"}));
+}
+
+TEST(MidiKeysTest, AVetoKeepsTheKeyUpButCodeWithoutEventsIsNeverVetoed) {
+  KeyboardForm f;
+  f.keys->OnAllowKeyDown = [&](TzrGuiMidiKeys&, int k, bool& cont) {
+    f.Note("allow", k);
+    cont = false;
+  };
+  f.ui.Click(*f.keys, {30, 80});
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  EXPECT_EQ(f.keys->PressedKeys().Count(), 0);
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 60", "mousedown 60"}));
+  EXPECT_TRUE(f.keys->PressKey(60, false));
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  EXPECT_TRUE(f.TakeLog().empty());
+}
+
+TEST(MidiKeysTest, PinModeDecidesWhetherKeysCanBeDragged) {
+  TzrGuiMidiKeys keys(nullptr);
+  EXPECT_EQ(keys.PinMode(), pmdNone);
+  EXPECT_TRUE(keys.AllowKeyDragging());
+  keys.SetPinMode(pmdSingle);
+  EXPECT_FALSE(keys.AllowKeyDragging());
+  keys.SetPinMode(pmdMulti);
+  EXPECT_FALSE(keys.AllowKeyDragging());
+  keys.SetPinMode(pmdNone);
+  EXPECT_TRUE(keys.AllowKeyDragging());
+}
+
+// ---- The mouse -----------------------------------------------------------------------------
+
+TEST(MidiKeysTest, DraggingPlaysTheKeysUnderTheMouse) {
+  KeyboardForm f;
+  f.ui.MouseDown(*f.keys, {30, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 60", "pressed 60", "mousedown 60"}));
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kHeldByUser));
+  f.ui.MouseMove(*f.keys, {90, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"released 60", "allow 62", "pressed 62"}));
+  f.ui.MouseMove(*f.keys, {95, 80});  // within the same key
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 62"}));
+  f.ui.MouseMove(*f.keys, {50, 30});  // onto the black key above the gap
+  EXPECT_EQ(f.TakeLog(), (Log{"released 62", "allow 61", "pressed 61"}));
+  f.ui.MouseUp(*f.keys, {50, 30});
+  EXPECT_EQ(f.TakeLog(), (Log{"released 61"}));
+  EXPECT_EQ(f.keys->PressedKeys().Count(), 0);
+}
+
+TEST(MidiKeysTest, DraggingOutOfTheControlReleasesTheKeyAtOnce) {
+  KeyboardForm f;
+  f.ui.MouseDown(*f.keys, {30, 80});
+  f.TakeLog();
+  f.ui.MouseMove(*f.keys, {-5, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"released 60"}));
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  f.ui.MouseUp(*f.keys, {-5, 80});
+  EXPECT_TRUE(f.TakeLog().empty());
+}
+
+TEST(MidiKeysTest, TheRightButtonPressesNothing) {
+  KeyboardForm f;
+  f.ui.MouseDown(*f.keys, {30, 80}, MouseButton::Right);
+  f.ui.MouseMove(*f.keys, {90, 80});
+  f.ui.MouseUp(*f.keys, {90, 80}, MouseButton::Right);
+  EXPECT_EQ(f.TakeLog(), (Log{"mousedown 60"}));
+  EXPECT_EQ(f.keys->PressedKeys().Count(), 0);
+}
+
+TEST(MidiKeysTest, SinglePinModeKeepsOnlyTheLastClickedKeyPinned) {
+  KeyboardForm f(pmdSingle);
+  f.ui.Click(*f.keys, {30, 80});
+  f.ui.Click(*f.keys, {90, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"pinned 60", "mousedown 60", "pinned 62", "mousedown 62"}));
+  EXPECT_EQ(f.keys->PinnedKeys().Items(), (std::vector<int>{62}));
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  f.ui.Click(*f.keys, {90, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"mousedown 62"}));
+  EXPECT_EQ(f.keys->PinnedKeys().Items(), (std::vector<int>{62}));
+  EXPECT_EQ(f.PixelAt(90, 80), f.keys->PinnedColor());
+}
+
+TEST(MidiKeysTest, MultiPinModeTogglesEachClickedKey) {
+  KeyboardForm f(pmdMulti);
+  f.ui.Click(*f.keys, {30, 80});
+  f.ui.Click(*f.keys, {90, 80});
+  f.ui.Click(*f.keys, {30, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"pinned 60", "mousedown 60", "pinned 62", "mousedown 62",
+                              "unpinned 60", "mousedown 60"}));
+  EXPECT_EQ(f.keys->PinnedKeys().Items(), (std::vector<int>{62}));
+}
+
+TEST(MidiKeysTest, CtrlClickInAPinModePressesOnlyWhileTheButtonIsDown) {
+  KeyboardForm f(pmdMulti);
+  f.ui.Click(*f.keys, {30, 80});
+  f.TakeLog();
+  f.ui.MouseDown(*f.keys, {30, 80}, MouseButton::Left, gui::ssCtrl);
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 60", "pressed 60", "mousedown 60"}));
+  EXPECT_EQ(f.keys->MomentaryKey(), 60);
+  f.ui.MouseUp(*f.keys, {30, 80}, MouseButton::Left, gui::ssCtrl);
+  EXPECT_EQ(f.TakeLog(), (Log{"released 60", "pinned 60"}));
+  EXPECT_FALSE(f.keys->MomentaryKey().has_value());
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kPinned));
+  EXPECT_EQ(f.PixelAt(30, 80), f.keys->PinnedColor());
+
+  f.ui.MouseDown(*f.keys, {90, 80}, MouseButton::Left, gui::ssCtrl);
+  f.ui.MouseUp(*f.keys, {90, 80}, MouseButton::Left, gui::ssCtrl);
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 62", "pressed 62", "mousedown 62", "released 62"}));
+  EXPECT_FALSE(f.keys->Key(62).Has(TGuiSingleKey::kDown));
+}
+
+// ---- Repainting ----------------------------------------------------------------------------
+
+TEST(MidiKeysTest, AChangeFromCodeRepaintsOnlyTheKeysItTouches) {
+  KeyboardForm f;
+  f.ui.Pump();
+  std::vector<int> drawn;
+  f.keys->OnDrawKey = [&](TzrGuiMidiKeys&, const TGuiSingleKey& key, gui::Canvas&, TColor) {
+    drawn.push_back(key.KeyNo);
+  };
+  f.keys->PressKey(64, false);
+  f.ui.Pump();
+  EXPECT_EQ(drawn, (std::vector<int>{64, 63}));  // D# reaches over E
+  EXPECT_EQ(f.ui.Presented(f.form).At(10 + 160, 10 + 80), f.keys->PressedColor());
+  drawn.clear();
+  f.ui.Pump();
+  EXPECT_TRUE(drawn.empty());
+}
+
+}  // namespace
