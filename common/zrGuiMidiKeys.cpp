@@ -353,6 +353,7 @@ void TzrGuiMidiKeys::MouseDownOnKey(int key, gui::MouseButton button, gui::Shift
 
 void TzrGuiMidiKeys::MouseMove(gui::ShiftState shift, int x, int y) {
   gui::Control::MouseMove(shift, x, y);
+  SetHoverKey(KeyAt({x, y}));
   if (!dragging_ || dragButton_ == gui::MouseButton::Right) return;
   const int key = KeyAt({x, y});  // -1 outside the control too
   ReleaseUserKeys(key);
@@ -380,4 +381,24 @@ void TzrGuiMidiKeys::ReleaseMomentaryKey() {
   const int key = *momentaryKey_;
   momentaryKey_.reset();
   ReleaseKey(key, true);
+}
+
+void TzrGuiMidiKeys::MouseLeave() {
+  gui::Control::MouseLeave();
+  SetHoverKey(-1);
+}
+
+void TzrGuiMidiKeys::SetHoverKey(int key) {
+  if (key == hoverKey_) return;
+  const int left = hoverKey_;
+  hoverKey_ = key;
+  if (left >= 0) {
+    keys_[static_cast<size_t>(left)].Flags &= ~TGuiSingleKey::kMouseOver;
+    MarkChanged(left);
+    if (OnKeyMouseLeave) OnKeyMouseLeave(*this, left);
+  }
+  if (key >= 0) {
+    SetKeyFlags(key, TGuiSingleKey::kMouseOver);
+    if (OnKeyMouseEnter) OnKeyMouseEnter(*this, key);
+  }
 }

@@ -106,6 +106,9 @@ class TzrGuiMidiKeys : public gui::Control {
   TOnKeyEvent OnKeyPressed;
   TOnKeyEvent OnKeyReleased;
   TOnKeyEvent OnKeyUnpinned;
+  // The mouse moved onto or off a key.
+  TOnKeyEvent OnKeyMouseEnter;
+  TOnKeyEvent OnKeyMouseLeave;
   TOnMidiKeyMouse OnMouseDownOnMidiKey;
   TOnMidiKeyMouse OnMouseUpOnMidiKey;
 
@@ -114,6 +117,7 @@ class TzrGuiMidiKeys : public gui::Control {
   void MouseDown(gui::MouseButton button, gui::ShiftState shift, int x, int y) override;
   void MouseMove(gui::ShiftState shift, int x, int y) override;
   void MouseUp(gui::MouseButton button, gui::ShiftState shift, int x, int y) override;
+  void MouseLeave() override;
 
  protected:
   void BoundsChanged(const gui::Rect& old) override;
@@ -130,6 +134,7 @@ class TzrGuiMidiKeys : public gui::Control {
   void MouseDownOnKey(int key, gui::MouseButton button, gui::ShiftState shift);
   void MouseUpOnKey(int key, gui::MouseButton button, gui::ShiftState shift);
   void ReleaseMomentaryKey();
+  void SetHoverKey(int key);
   static bool ValidKey(int key) { return key >= 0 && key < kKeySlots; }
 
   std::array<TGuiSingleKey, kKeySlots> keys_;
@@ -140,6 +145,7 @@ class TzrGuiMidiKeys : public gui::Control {
   TPinMode pinMode_ = pmdNone;
   bool allowKeyDragging_ = true;
   bool dragging_ = false;
+  int hoverKey_ = -1;
   gui::MouseButton dragButton_ = gui::MouseButton::Left;
   int baseOctave_ = 3;
   int numOctaves_ = 3;

@@ -407,3 +407,45 @@ TEST(MidiKeysTest, AChangeFromCodeRepaintsOnlyTheKeysItTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MidiKeysTest, UnpinningAllFiresNoEventsAndSinglePinModeFromCodeKeepsOnePin) {
+  KeyboardForm f(pmdMulti);
+  f.keys->PinKey(60, false);
+  f.keys->PinKey(64, false);
+  f.keys->UnpinAll();
+  EXPECT_EQ(f.keys->PinnedKeys().Count(), 0);
+  EXPECT_FALSE(f.keys->Key(64).Has(TGuiSingleKey::kDown));
+  f.keys->SetPinMode(pmdSingle);
+  f.keys->PinKey(60, false);
+  f.keys->PinKey(64, false);
+  EXPECT_EQ(f.keys->PinnedKeys().Items(), (std::vector<int>{64}));
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kPinned));
+  EXPECT_TRUE(f.TakeLog().empty());
+}
+
+TEST(MidiKeysTest, ADisabledKeyboardIgnoresTheMouse) {
+  KeyboardForm f;
+  f.keys->SetEnabled(false);
+  f.ui.Click(*f.keys, {30, 80});
+  EXPECT_TRUE(f.TakeLog().empty());
+  EXPECT_EQ(f.keys->PressedKeys().Count(), 0);
+}
+
+TEST(MidiKeysTest, TheMouseOverAKeyIsTracked) {
+  KeyboardForm f;
+  Log hover;
+  f.keys->OnKeyMouseEnter = [&](TzrGuiMidiKeys&, int k) { hover.push_back("enter " + std::to_string(k)); };
+  f.keys->OnKeyMouseLeave = [&](TzrGuiMidiKeys&, int k) { hover.push_back("leave " + std::to_string(k)); };
+  f.ui.MouseMove(*f.keys, {30, 80});
+  f.ui.MouseMove(*f.keys, {31, 80});
+  EXPECT_TRUE(f.keys->Key(60).Has(TGuiSingleKey::kMouseOver));
+  f.ui.MouseMove(*f.keys, {50, 30});
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kMouseOver));
+  f.ui.MouseMoveAt({5, 5});  // off the window
+  EXPECT_FALSE(f.keys->Key(61).Has(TGuiSingleKey::kMouseOver));
+  EXPECT_EQ(hover, (Log{"enter 60", "leave 60", "enter 61", "leave 61"}));
+}
+
+}  // namespace
