@@ -362,7 +362,7 @@ void TzrGuiMidiKeys::MouseMove(gui::ShiftState shift, int x, int y) {
 
 void TzrGuiMidiKeys::MouseUp(gui::MouseButton button, gui::ShiftState shift, int x, int y) {
   const int key = KeyAt({x, y});
-  if (key >= 0 && y > 0 && y < Height() - 1) MouseUpOnKey(key, button, shift);
+  if (EnabledInTree() && key >= 0 && y > 0 && y < Height() - 1) MouseUpOnKey(key, button, shift);
   if (dragging_ && button == dragButton_) {
     dragging_ = false;
     ReleaseUserKeys(-1);

@@ -449,3 +449,20 @@ TEST(MidiKeysTest, TheMouseOverAKeyIsTracked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MidiKeysTest, TheKeyMouseUpEventComesAfterTheMomentaryKeyIsReleased) {
+  KeyboardForm f(pmdSingle);
+  f.keys->OnMouseUpOnMidiKey = [&](TzrGuiMidiKeys&, int k, MouseButton, gui::ShiftState) {
+    f.Note("mouseup", k);
+  };
+  f.ui.MouseDown(*f.keys, {90, 80}, MouseButton::Left, gui::ssCtrl);
+  f.ui.MouseUp(*f.keys, {90, 80}, MouseButton::Left, gui::ssCtrl);
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 62", "pressed 62", "mousedown 62", "released 62", "mouseup 62"}));
+  f.ui.MouseDown(*f.keys, {90, 80}, MouseButton::Left, gui::ssCtrl);
+  f.ui.MouseUp(*f.keys, {0, 80}, MouseButton::Left, gui::ssCtrl);  // up over the frame, on no key
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 62", "pressed 62", "mousedown 62", "released 62"}));
+}
+
+}  // namespace
