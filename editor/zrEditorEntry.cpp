@@ -1,5 +1,6 @@
 // The editor library of the plug-in: its window, its designed size and the skins.
 #include "core/EditorInterface.h"
+#include "core/zrPlugin.h"
 #include "editor/zrEditor.h"
 #include "frame/zrEditorWindow.h"
 #include "platform/gui/Style.h"
@@ -7,7 +8,9 @@
 TEditorLibrary PluginEditorLibrary() {
   TEditorLibrary library;
   library.Create = [](TVSTPluginBase& Module, void* ParentWindow) {
-    return TEditorWindow::Open(Module, ParentWindow, [](TVSTPluginBase& m) { return new TfrmEditor(m); });
+    auto* plugin = dynamic_cast<TVSTPlugin*>(&Module);
+    if (plugin == nullptr) return std::unique_ptr<IPluginEditor>();
+    return TEditorWindow::Open(*plugin, ParentWindow, [plugin](TVSTPluginBase&) { return new TfrmEditor(*plugin); });
   };
   library.SelectStyle = [](int Skin) { gui::SetActiveStyle(Skin); };
   library.Width = TfrmEditor::kClientWidth;

@@ -175,7 +175,6 @@ void TfrmVSTEditorMenu::ShowInfo(const std::string& Text) {
   timInfo->SetEnabled(false);
   lblInfo->SetCaption(Text);
   if (!Text.empty()) timInfo->SetEnabled(true);
-  lblInfo->Invalidate();
 }
 
 void TfrmVSTEditorMenu::timInfoTimer() {

@@ -121,9 +121,10 @@ TEST_F(EditorFixture, HostsThatOpenAndCloseQuicklyOrNeverCloseLeaveNothingBehind
 
 TEST_F(EditorFixture, FocusFollowsTheMouse) {
   // A prompt over the window supplies an edit; the base window's own rule is tested on the
-  // editor: a click on the panel background takes the focus from whatever had it.
+  // editor: a click on the panel's background (between the keyboard and the scale panel)
+  // takes the focus from whatever had it.
   Editor().SetActiveControl(Editor().btnPresets);
-  ui.Click(*Editor().panMain, {300, 100});
+  ui.Click(*Editor().panMain, {449, 100});
   EXPECT_EQ(Editor().ActiveControl(), Editor().panMain);
   // A wheel turn over a button leaves the focus where it was.
   ui.Wheel(*Editor().btnPresets, 120);
