@@ -68,6 +68,7 @@ void HeadlessBackend::Present(NativeWindow* handle, const Image& pixels, const R
   for (int y = area.top; y < area.bottom; ++y)
     std::copy(pixels.Row(y) + area.left, pixels.Row(y) + area.right, window->presented.Row(y) + area.left);
   ++window->presentCount;
+  window->presentedAreas.push_back(area);
 }
 
 Rect HeadlessBackend::ScreenBounds(const HeadlessWindow* window) const {

@@ -22,6 +22,8 @@ struct HeadlessWindow : NativeWindow {
   std::string caption;
   Image presented;
   int presentCount = 0;
+  // The area of each presentation, in order; tests clear it to watch what a step repaints.
+  std::vector<Rect> presentedAreas;
 };
 
 class HeadlessBackend final : public Backend, public MouseMessageQueue {
