@@ -233,22 +233,23 @@ void Form::ForgetControl(Control* c, bool stillExists) {
   }
 }
 
-void Form::InvalidateArea(const Rect& formArea) {
-  dirty_ = dirty_.Union(formArea.Intersect(ClientRect()));
-}
+void Form::InvalidateArea(const Rect& formArea) { dirty_.Add(formArea.Intersect(ClientRect())); }
 
 void Form::PaintDirty() {
   if (!showing_ || dirty_.Empty()) return;
   if (buffer_.Width() != Width() || buffer_.Height() != Height()) {
     buffer_.Resize(Width(), Height());
-    dirty_ = ClientRect();
+    dirty_.Clear();
+    dirty_.Add(ClientRect());
   }
-  const Rect area = dirty_;
-  dirty_ = {};
-  Canvas canvas(buffer_);
-  canvas.PushClip(area);
-  PaintTree(canvas);
-  if (Backend* backend = GetBackend(); backend && native_) backend->Present(native_, buffer_, area);
+  const DirtyRegion areas = dirty_;
+  dirty_.Clear();
+  for (const Rect& area : areas) {
+    Canvas canvas(buffer_);
+    canvas.PushClip(area);
+    PaintTree(canvas);
+    if (Backend* backend = GetBackend(); backend && native_) backend->Present(native_, buffer_, area);
+  }
 }
 
 Image Form::Render() {
@@ -263,7 +264,8 @@ void Form::Paint(Canvas& canvas) {
 }
 
 void Form::Resize() {
-  dirty_ = ClientRect();
+  dirty_.Clear();
+  dirty_.Add(ClientRect());
   Control::Resize();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/gui/Backend.h"
 #include "platform/gui/Control.h"
+#include "platform/gui/DirtyRegion.h"
 #include "platform/gui/Image.h"
 
 namespace gui {
@@ -82,7 +83,7 @@ class Form : public Control {
   // Painting.
   void InvalidateArea(const Rect& formArea);
   bool HasDirtyArea() const { return !dirty_.Empty(); }
-  // Paints what is dirty and hands it to the back end.
+  // Paints what is dirty and hands it to the back end, one area at a time.
   void PaintDirty();
   // The whole form, freshly painted.
   Image Render();
@@ -150,7 +151,7 @@ class Form : public Control {
   Control* capture_ = nullptr;
   Control* hover_ = nullptr;
   MouseButton captureButton_ = MouseButton::Left;
-  Rect dirty_;
+  DirtyRegion dirty_;
   Image buffer_;
   std::vector<Timer*> timers_;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/gui/Button.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/PanelBase.h"
 #include "platform/gui/Timer.h"
+#include "platform/gui/headless/HeadlessBackend.h"
 #include "platform/gui/headless/HeadlessSession.h"
 #include "support/TempDataDir.h"
 
@@ -196,6 +198,31 @@ TEST_F(FormTest, RenderedPanelShowsItsColoursAndThePresentedPixelsMatch) {
   ASSERT_EQ(shown.Width(), img.Width());
   EXPECT_EQ(shown.At(150, 80), img.At(150, 80));
   EXPECT_TRUE(WritePng(img, data.Path() + "panel.png"));
+}
+
+// Two small changes at opposite corners: each is painted and presented on its own, not the
+// whole rectangle between them, and the window still shows what a full painting shows.
+TEST_F(FormTest, ChangesFarApartArePaintedAsSeparateAreas) {
+  Editor editor(ui.HostWindow());
+  editor.SetColor(Hex(0x202020));
+  auto* corner = new PanelBase(&editor);
+  corner->SetBounds(250, 150, 40, 40);
+  corner->SetPanelColor(Hex(0x3060C0));
+  editor.Show();
+  ui.Pump();
+  auto& window = *static_cast<HeadlessWindow*>(editor.Native());
+  window.presentedAreas.clear();
+
+  editor.btnApply->SetCaption("Again");
+  corner->SetPanelColor(Hex(0xC03060));
+  ui.Pump();
+  ASSERT_EQ(window.presentedAreas.size(), 2u);
+  EXPECT_EQ(window.presentedAreas[0], editor.btnApply->BoundsRect());
+  EXPECT_EQ(window.presentedAreas[1], corner->BoundsRect());
+  const Image shown = ui.Presented(editor);
+  const Image fresh = ui.Render(editor);
+  ASSERT_EQ(shown.Width(), fresh.Width());
+  EXPECT_TRUE(std::equal(shown.Data(), shown.Data() + shown.Width() * shown.Height(), fresh.Data()));
 }
 
 }  // namespace
