@@ -55,11 +55,12 @@ void TfrmVSTEditorBase::FormCreate() {
 void TfrmVSTEditorBase::FinishCreate() { LoadedAll(); }
 
 void TfrmVSTEditorBase::Paint(gui::Canvas& canvas) {
-  // The whole clip is filled from the tile, so any size or repainted part stays seamless.
+  // Tiled from the window's corner whatever part is repainted, so a partial repaint lines up
+  // with the tiles around it.
   if (background_.Empty())
     gui::Form::Paint(canvas);
   else
-    canvas.TileBitmap(background_, canvas.ClipRect());
+    canvas.TileBitmap(background_, ClientRect());
 }
 
 void TfrmVSTEditorBase::FormShow() {

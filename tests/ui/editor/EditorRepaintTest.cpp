@@ -1,0 +1,140 @@
+// What the editor window repaints at the host's idle calls. The headless back end records
+// the area of every presentation.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "platform/gui/headless/HeadlessBackend.h"
+
+namespace editor_test {
+namespace {
+
+using gui::Rect;
+
+bool Within(const Rect& inner, const Rect& outer) { return inner.Intersect(outer) == inner; }
+
+std::string Describe(const std::vector<Rect>& areas) {
+  std::string text;
+  for (const Rect& r : areas)
+    if (!r.Empty())
+      text += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+              std::to_string(r.bottom) + ") ";
+  return text.empty() ? "nothing" : text;
+}
+
+class EditorRepaintTest : public EditorFixture {
+ protected:
+  gui::HeadlessWindow& Window() { return *static_cast<gui::HeadlessWindow*>(Editor().Native()); }
+  // The areas presented since the last call.
+  std::vector<Rect> TakePresented() {
+    std::vector<Rect> areas;
+    areas.swap(Window().presentedAreas);
+    return areas;
+  }
+  Rect FormArea(gui::Control& control) {
+    const gui::Point p = control.FormPos();
+    return control.ClientRect().Offset(p.x, p.y);
+  }
+  Rect KeyboardArea() { return FormArea(*Editor().MidiKeys); }
+  Rect InfoArea() { return FormArea(*Editor().lblInfo); }
+  Rect KeyArea(int key) {
+    const gui::Point p = Editor().MidiKeys->FormPos();
+    return Editor().MidiKeys->Key(key).Area().Offset(p.x, p.y).Intersect(KeyboardArea());
+  }
+  // Idles the way a host does, with time passing, until the information line's timer has
+  // run out, so nothing the earlier steps started is still to be shown.
+  void Settle() {
+    for (int i = 0; i < 8; ++i) {
+      ui.Advance(500);
+      Idle();
+    }
+    TakePresented();
+  }
+  // The window shows exactly what a full painting of it shows: what was repainted lines up
+  // with what was left alone.
+  void ExpectShownAsRendered() {
+    const gui::Image shown = ui.Presented(Editor());
+    const gui::Image fresh = ui.Render(Editor());
+    ASSERT_EQ(shown.Width(), fresh.Width());
+    ASSERT_EQ(shown.Height(), fresh.Height());
+    Rect differing;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x)
+        if (shown.RawAt(x, y) != fresh.RawAt(x, y)) differing = differing.Union({x, y, x + 1, y + 1});
+    EXPECT_EQ(Describe({differing}), "nothing") << "pixels differ from a full painting";
+  }
+};
+
+// ---- Any part repainted ----
+
+struct PartCase {
+  const char* name;
+  Rect area;  // in the window
+};
+
+class PartialRepaintTest : public EditorRepaintTest, public ::testing::WithParamInterface<PartCase> {};
+
+// The background, the panels over it and the keys come out the same whichever part of the
+// window is repainted.
+TEST_P(PartialRepaintTest, MatchesAFullPainting) {
+  Settle();
+  Editor().InvalidateArea(GetParam().area);
+  Idle();
+  EXPECT_EQ(Describe(TakePresented()), Describe({GetParam().area}));
+  ExpectShownAsRendered();
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, PartialRepaintTest,
+                         ::testing::Values(PartCase{"Keyboard", Rect::XYWH(15, 57, 431, 184)},
+                                           PartCase{"MainPanel", Rect::XYWH(3, 45, 656, 208)},
+                                           PartCase{"OddCorner", Rect::XYWH(7, 3, 101, 77)},
+                                           PartCase{"OnePixel", Rect::XYWH(331, 127, 1, 1)},
+                                           PartCase{"InformationLine", Rect::XYWH(465, 14, 185, 14)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Idles with nothing new ----
+
+struct QuietCase {
+  const char* name;
+  // Brings the window into the state the idles then find.
+  void (*prepare)(EditorRepaintTest& test, PluginHarness& host, gui::HeadlessSession& ui, TfrmEditor& editor);
+};
+
+class QuietIdleTest : public EditorRepaintTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietIdleTest, FurtherIdlesPaintNothing) {
+  GetParam().prepare(*this, host, ui, Editor());
+  Settle();
+  for (int i = 0; i < 20; ++i) {
+    ui.Advance(250);
+    Idle();
+  }
+  EXPECT_EQ(Describe(TakePresented()), "nothing");
+  EXPECT_FALSE(Editor().HasDirtyArea());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, QuietIdleTest,
+    ::testing::Values(
+        QuietCase{"JustOpened", [](EditorRepaintTest&, PluginHarness&, gui::HeadlessSession&, TfrmEditor&) {}},
+        // The information line shows the held note the whole time: its timer keeps running out
+        // on the same text.
+        QuietCase{"NoteHeld",
+                  [](EditorRepaintTest&, PluginHarness& host, gui::HeadlessSession&, TfrmEditor&) {
+                    host.Block({{0x90, 62, 100, 0}});
+                  }},
+        QuietCase{"NoteCameAndWent",
+                  [](EditorRepaintTest&, PluginHarness& host, gui::HeadlessSession&, TfrmEditor&) {
+                    host.Block({{0x90, 62, 100, 0}});
+                    host.Dispatch(vst::effEditIdle);
+                    host.Block({{0x80, 62, 0, 0}});
+                  }},
+        QuietCase{"AfterAPreview",
+                  [](EditorRepaintTest&, PluginHarness&, gui::HeadlessSession& ui, TfrmEditor& editor) {
+                    ui.Click(*editor.MidiKeys, {60, 170});
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace editor_test
