@@ -289,10 +289,11 @@ VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void*
       return 1;
     case effEditIdle:
       if (!EditorIsOpen()) return 0;
-      EditorPump();
       // Taken before the module acts on it: a request the processing thread makes while
       // this idle runs stays set for the next idle.
-      if (EditorIsOpen() && EditorUpdateRequested.exchange(false)) VSTModuleEditIdle();
+      if (EditorUpdateRequested.exchange(false)) VSTModuleEditIdle();
+      // The pump comes last, so that what the module's idle changed is painted by this idle.
+      if (EditorIsOpen()) EditorPump();
       return 1;
     case effGetChunk:
       return GetChunk(index != 0, static_cast<void**>(ptr));

@@ -1,5 +1,6 @@
-// What the editor window repaints at the host's idle calls. The headless back end records
-// the area of every presentation.
+// What the editor window repaints at the host's idle calls: nothing when nothing changed,
+// and for an incoming note only its key and, when its text changes, the information line.
+// The headless back end records the area of every presentation.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -135,6 +136,56 @@ INSTANTIATE_TEST_SUITE_P(
                     ui.Click(*editor.MidiKeys, {60, 170});
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- An incoming note ----
+
+struct NoteCase {
+  const char* name;
+  int note;
+  int target;  // the map's entry for its pitch class; -1 blocks it, and it gets no text
+};
+
+class IncomingNoteRepaintTest : public EditorRepaintTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(IncomingNoteRepaintTest, RepaintsItsKeyAndOnlyAChangedInformationLine) {
+  const NoteCase& c = GetParam();
+  plugin->ScaleMap->SetScaleMap(c.note % 12, c.target);
+  Editor().MidiKeys->Invalidate();
+  Settle();
+  const Rect key = KeyArea(c.note % 12);
+  ASSERT_FALSE(key.Empty());
+
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "note-on" : "note-off");
+    const std::string infoBefore = Editor().lblInfo->Caption();
+    host.Block({{on ? 0x90 : 0x80, c.note, on ? 100 : 0, 0}});
+    Idle();
+    const std::vector<Rect> areas = TakePresented();
+    const bool infoChanged = Editor().lblInfo->Caption() != infoBefore;
+    EXPECT_EQ(infoChanged, c.target >= 0);
+    EXPECT_EQ(Editor().MidiKeys->Key(c.note % 12).Has(TGuiSingleKey::kDown), on);
+
+    bool keyShown = false, infoShown = false;
+    for (const Rect& area : areas) {
+      EXPECT_TRUE(Within(area, KeyboardArea()) || Within(area, InfoArea()))
+          << "repainted beyond the keyboard and the information line: " << Describe(areas);
+      keyShown = keyShown || Within(key, area);
+      infoShown = infoShown || !area.Intersect(InfoArea()).Empty();
+    }
+    EXPECT_TRUE(keyShown) << "the key's area was not repainted: " << Describe(areas);
+    EXPECT_EQ(infoShown, infoChanged) << Describe(areas);
+    ExpectShownAsRendered();
+
+    Idle();
+    EXPECT_EQ(Describe(TakePresented()), "nothing");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, IncomingNoteRepaintTest,
+                         ::testing::Values(NoteCase{"WhiteKey", 62, 2}, NoteCase{"BlackKey", 61, 2},
+                                           NoteCase{"FirstKey", 36, 0}, NoteCase{"LastKey", 71, 11},
+                                           NoteCase{"Blocked", 64, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace editor_test
