@@ -94,7 +94,7 @@ if [ -x "$builds/native/tests/bench/modara-bench" ]; then
   "$builds/native/tests/bench/modara-bench" --benchmark_min_time=0.05 || status=1
 fi
 if [ -x "$builds/native/tests/bench/gui/modara_gui_bench" ]; then
-  echo "== benchmark: full editor repaint against a one-colour fill =="
+  echo "== benchmark: editor repaints (mock form, real window whole and keyboard only) against a one-colour fill =="
   "$builds/native/tests/bench/gui/modara_gui_bench" --benchmark_min_time=0.05 || status=1
 fi
 

@@ -1,13 +1,21 @@
-// A full repaint of a 662 x 256 editor-like form (panels, text, a keyboard-sized area),
-// reported with the ratio to filling the same buffer with one colour in the same run.
+// Repaint cost against filling a 662 x 256 buffer with one colour in the same run: a full
+// repaint of an editor-like form (panels, text, a keyboard-sized area), and of the real
+// editor window on the headless back end, whole and only its keyboard.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "bench/RatioReporter.h"
+#include "core/zrPlugin.h"
+#include "editor/zrEditor.h"
+#include "frame/zrEditorWindow.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/PanelBase.h"
 #include "platform/gui/SpeedButton.h"
+#include "platform/gui/headless/HeadlessSession.h"
+#include "support/PluginHarness.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -87,9 +95,79 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["ratio_to_fill"] = paintNs / fillNs;
 }
 
+// The plug-in with its editor open on the headless back end, as a host opens it.
+class OpenEditor {
+ public:
+  OpenEditor() : plugin_(new TVSTPlugin(PluginEditorLibrary())) {
+    plugin_->Create();
+    testing_support::PluginHarness::ExpectConnection(&host_);
+    plugin_->ConnectHost(&testing_support::PluginHarness::Callback);
+    host_.Attach(plugin_->Effect());
+    opened_ = host_.Dispatch(vst::effEditOpen, 0, 0, ui_.HostWindow()) == 1;
+  }
+  ~OpenEditor() { host_.Dispatch(vst::effClose); }  // deletes the plug-in and its editor
+  OpenEditor(const OpenEditor&) = delete;
+  OpenEditor& operator=(const OpenEditor&) = delete;
+
+  TfrmEditor* Form() {
+    auto* window = opened_ ? dynamic_cast<TEditorWindow*>(plugin_->Editor()) : nullptr;
+    return window ? static_cast<TfrmEditor*>(&window->Form()) : nullptr;
+  }
+  HeadlessWindow& Window() { return *static_cast<HeadlessWindow*>(Form()->Native()); }
+
+ private:
+  HeadlessSession ui_;
+  testing_support::PluginHarness host_;
+  TVSTPlugin* plugin_;
+  bool opened_ = false;
+};
+
+// Marks an area of the editor dirty and paints it the way the idle call does, presentation
+// to the headless back end included.
+template <typename Invalidate>
+void RepaintEditor(benchmark::State& state, Invalidate invalidate) {
+  OpenEditor editor;
+  TfrmEditor* form = editor.Form();
+  if (form == nullptr) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  HeadlessWindow& window = editor.Window();
+  const int presentedBefore = window.presentCount;
+  std::int64_t rounds = 0;
+  for (auto _ : state) {
+    invalidate(*form);
+    form->PaintDirty();
+    window.presentedAreas.clear();
+    ++rounds;
+  }
+  if (window.presentCount - presentedBefore != rounds) state.SkipWithError("a round painted nothing");
+}
+
+void BM_EditorFullRepaint(benchmark::State& state) {
+  RepaintEditor(state, [](TfrmEditor& form) { form.InvalidateArea(form.ClientRect()); });
+}
+
+void BM_EditorKeyboardRepaint(benchmark::State& state) {
+  RepaintEditor(state, [](TfrmEditor& form) { form.MidiKeys->Invalidate(); });
+}
+
 BENCHMARK(BM_FillOneColour);
 BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_EditorFullRepaint);
+BENCHMARK(BM_EditorKeyboardRepaint);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  testing_support::TempDataDir data;  // the plug-in never reads the user's own settings
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const bool complete = reporter.PrintRatios({{"BM_FullRepaint", "BM_FillOneColour"},
+                                              {"BM_EditorFullRepaint", "BM_FillOneColour"},
+                                              {"BM_EditorKeyboardRepaint", "BM_FillOneColour"}});
+  return complete ? 0 : 1;
+}
