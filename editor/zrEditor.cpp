@@ -29,6 +29,7 @@ TzrSpTBXSpeedButton* MakeButton(gui::Control* parent, const char* name, const gu
 }  // namespace
 
 TfrmEditor::TfrmEditor(TVSTPlugin& Owner) : TfrmVSTEditorMenu(Owner), plugin_(Owner) {
+  previewNotes_.fill(-1);
   SetName("EditorForm");
   SetCaption("EditorForm");
   SetFont({"Tahoma", 11, false});
@@ -50,7 +51,10 @@ TfrmEditor::TfrmEditor(TVSTPlugin& Owner) : TfrmVSTEditorMenu(Owner), plugin_(Ow
   FinishCreate();
 }
 
-TfrmEditor::~TfrmEditor() = default;
+TfrmEditor::~TfrmEditor() {
+  // A key still held when the window closes would otherwise sound on.
+  for (int key = 0; key < TzrGuiMidiKeys::kKeySlots; ++key) EndPreview(key);
+}
 
 void TfrmEditor::CreateKeyboard() {
   MidiKeys = new TzrGuiMidiKeys(panMain);

@@ -3,6 +3,7 @@
 // it from the scale library.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   void MidiKeysDrawKey(const TGuiSingleKey& Key, gui::Canvas& Canvas, TColor TextColor);
   void MidiKeysKeyPressed(int KeyNo);
   void MidiKeysKeyReleased(int KeyNo);
+  // Ends the note the key's press started, whatever the map says now.
+  void EndPreview(int KeyNo);
   void MidiKeysContextPopup(gui::Point Local, bool& Handled);
   void popNotePopup();
   void popNote_CClick(gui::MenuItem& Item);
@@ -99,4 +102,6 @@ class TfrmEditor : public TfrmVSTEditorMenu {
 
   TVSTPlugin& plugin_;
   std::function<void(gui::Form&)> frameShow_;
+  // The note each key's preview is sounding, or -1.
+  std::array<int, TzrGuiMidiKeys::kKeySlots> previewNotes_;
 };

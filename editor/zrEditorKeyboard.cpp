@@ -33,16 +33,25 @@ void TfrmEditor::MidiKeysAllowKeyDown(int, bool& Continue) {
 }
 
 void TfrmEditor::MidiKeysKeyPressed(int KeyNo) {
+  EndPreview(KeyNo);
   const int out = Map().MapNote(KeyNo);
   if (out < 0) return;
+  previewNotes_[static_cast<size_t>(KeyNo)] = out + kPreviewBaseNote;
   Module().SendNoteOn(out + kPreviewBaseNote, kPreviewVelocity);
   ShowInfo("PREVIEW: " + NoteName(KeyNo) + " => " + NoteName(out));
 }
 
 void TfrmEditor::MidiKeysKeyReleased(int KeyNo) {
-  const int out = Map().MapNote(KeyNo);
-  if (out >= 0) Module().SendNoteOff(out + kPreviewBaseNote, kPreviewVelocity);
+  EndPreview(KeyNo);
   ShowInfo("");
+}
+
+void TfrmEditor::EndPreview(int KeyNo) {
+  if (KeyNo < 0 || KeyNo >= TzrGuiMidiKeys::kKeySlots) return;
+  int& note = previewNotes_[static_cast<size_t>(KeyNo)];
+  if (note < 0) return;
+  Module().SendNoteOff(note, kPreviewVelocity);
+  note = -1;
 }
 
 // ---- Note popup ----
