@@ -1,21 +1,30 @@
 // The real editor window opening, idling and closing 100 times on one thread while the
 // processing thread runs blocks of notes and controllers and a third thread saves and loads
 // chunks and sets parameters, as some hosts do (the chunks on their main thread, the editor
-// on a thread of its own). The test script builds it with ThreadSanitizer.
+// on a thread of its own); and the window idled, repainted, played and reopened while a
+// dense stream of notes is processed. The test script builds it with ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "EditorFixture.h"
+#include "support/NoteBalance.h"
 #include "support/ProcessingThread.h"
+#include "support/VstEventList.h"
 
 namespace editor_test {
 namespace {
 
 using testing_support::MidiOut;
+using testing_support::NoteBalance;
 
 TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
   testing_support::TempDataDir data;
@@ -82,6 +91,200 @@ TEST(EditorThreadStressTest, EditorOpensIdlesAndClosesWhileProcessingRuns) {
   EXPECT_GE(chunks.load(), 50);
   EXPECT_EQ(plugin->Editor(), nullptr);
   EXPECT_TRUE(ui.Backend().VisibleWindows().empty());
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+}
+
+// ---- A dense note stream against everything the window does ----
+
+constexpr int kStreamChannels = 4;  // MIDI channels 2 to 5; channel 1 carries only previews
+constexpr int kCycleBlocks = 6;
+constexpr int kBlockFrames = 128;
+
+// A host whose callback both threads may call. What the module sends comes from the
+// processing thread alone, which keeps the balance of notes per MIDI channel without
+// allocating.
+struct BalanceHost {
+  std::atomic<bool> playing{true};
+  vst::VstTimeInfo time{};
+  std::array<NoteBalance, 16> channels{};
+  BalanceHost() {
+    for (int c = 0; c < 16; ++c) channels[static_cast<size_t>(c)].channel = c;
+  }
+};
+
+vst::VstIntPtr BalanceHostCallback(vst::AEffect* effect, int32_t opcode, int32_t, vst::VstIntPtr, void* ptr,
+                                   float) {
+  if (opcode == vst::audioMasterVersion) return 2400;
+  auto* host = effect != nullptr ? static_cast<BalanceHost*>(effect->user) : nullptr;
+  if (host == nullptr) return 0;
+  switch (opcode) {
+    case vst::audioMasterGetTime:
+      host->time.sampleRate = 44100.0;
+      host->time.flags = host->playing.load() ? vst::kVstTransportPlaying : 0;
+      return reinterpret_cast<vst::VstIntPtr>(&host->time);
+    case vst::audioMasterProcessEvents:
+      for (NoteBalance& balance : host->channels) balance.Count(static_cast<const vst::VstEvents*>(ptr));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// One cycle of the stream, well formed per channel and note: the even notes 36 to 82 are
+// held from the first block to the fourth; the odd notes 37 to 83 go on and off within one
+// block; the last two blocks are silent, so the keyboard's highlights clear and previews
+// get through.
+std::vector<std::vector<MidiOut>> DenseCycle() {
+  std::vector<std::vector<MidiOut>> cycle(kCycleBlocks);
+  for (int block = 0; block < kCycleBlocks; ++block) {
+    std::vector<MidiOut>& events = cycle[static_cast<size_t>(block)];
+    for (int c = 1; c <= kStreamChannels; ++c) {
+      for (int k = 0; k < 24; ++k) {
+        const int held = 36 + 2 * k, quick = 37 + 2 * k;
+        const int at = (k * 5 + c) % (kBlockFrames - 2);
+        if (block == 0) events.push_back({0x90 | c, held, 90, at});
+        if (block == 3) events.push_back({0x80 | c, held, 0, at});
+        // A note-on with velocity 0 ends a note too.
+        const bool quickNotes = block < 3 ? true : block == 3 ? k < 8 : false;
+        if (quickNotes) {
+          events.push_back({0x90 | c, quick, 100, at});
+          events.push_back(k % 2 ? MidiOut{0x80 | c, quick, 64, at + 1} : MidiOut{0x90 | c, quick, 0, at + 1});
+        }
+      }
+      if (block == 1) events.push_back({0xB0 | c, 1, c * 10, 5});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const MidiOut& a, const MidiOut& b) { return a.delta < b.delta; });
+  }
+  return cycle;
+}
+
+// Where the mouse presses key `key` of the one-octave keyboard: low on a white key, in the
+// middle of a black one.
+gui::Point KeyPoint(const TzrGuiMidiKeys& keys, int key) {
+  const TGuiSingleKey& k = keys.Key(key);
+  const int y = k.Has(TGuiSingleKey::kBlack) ? (k.Top + k.Bottom) / 2 : k.Bottom - 8;
+  return {(k.Left + k.Right) / 2, y};
+}
+
+TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopens) {
+  testing_support::TempDataDir data;
+  gui::HeadlessSession ui;
+  BalanceHost host;
+  auto* plugin = new TVSTPlugin(PluginEditorLibrary());
+  ASSERT_TRUE(plugin->Create());
+  ASSERT_TRUE(plugin->ConnectHost(&BalanceHostCallback));
+  vst::AEffect* effect = plugin->Effect();
+  effect->user = &host;
+
+  std::vector<std::unique_ptr<testing_support::VstEventList>> lists;
+  size_t eventsPerCycle = 0;
+  for (const auto& events : DenseCycle()) {
+    lists.push_back(std::make_unique<testing_support::VstEventList>(events));
+    eventsPerCycle += events.size();
+  }
+  std::vector<float> left(kBlockFrames), right(kBlockFrames);
+  float* outputs[2] = {left.data(), right.data()};
+  const auto block = [&](vst::VstEvents* events) {
+    if (events != nullptr) effect->dispatcher(effect, vst::effProcessEvents, 0, 0, events, 0.0f);
+    effect->processReplacing(effect, nullptr, outputs, kBlockFrames);
+  };
+  std::atomic<bool> stop{false};
+  std::atomic<int> blocks{0};
+  std::thread processing([&] {
+    for (int n = 0; !stop.load(); ++n) {
+      // Now and then the transport stops, which ends whatever is held.
+      host.playing = n % 97 != 96;
+      block(lists[static_cast<size_t>(n % kCycleBlocks)]->List());
+      blocks.fetch_add(1);
+    }
+  });
+
+  auto asUser = [&](auto action) {
+    std::lock_guard<std::recursive_mutex> lock(plugin->UserInterfaceLock());
+    action();
+  };
+  const auto idle = [&] { effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); };
+  TfrmEditor* editor = nullptr;
+  const auto open = [&] {
+    ASSERT_EQ(effect->dispatcher(effect, vst::effEditOpen, 0, 0, ui.HostWindow(), 0.0f), 1);
+    auto* window = dynamic_cast<TEditorWindow*>(plugin->Editor());
+    ASSERT_NE(window, nullptr);
+    editor = &static_cast<TfrmEditor&>(window->Form());
+  };
+  const auto close = [&] {
+    effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
+    editor = nullptr;
+  };
+
+  int rounds = 0, reopened = 0, closedWhilePlaying = 0, highlightsSeen = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0; (round < 400 || blocks.load() < 3000 || closedWhilePlaying < 3) &&
+                      std::chrono::steady_clock::now() < deadline;
+       ++round) {
+    rounds = round + 1;
+    if (editor == nullptr) {
+      open();
+      if (HasFatalFailure()) break;
+    }
+    idle();
+    asUser([&] {
+      editor->UpdateHighlights();
+      editor->ShowInfo("");
+      if (!editor->HighlightedNotes.Empty()) ++highlightsSeen;
+      editor->InvalidateArea(editor->ClientRect());  // a full repaint, as after an exposure
+      ui.Pump();
+    });
+    const int key = round % 12;
+    const gui::Point at = KeyPoint(*editor->MidiKeys, key);
+    asUser([&] { ui.MouseDown(*editor->MidiKeys, at); });
+    idle();
+    if (round % 9 == 4) plugin->ScaleMap->SetScaleMap(key, round % 13 - 1);  // a note held across the change
+    if (round % 25 == 24) {  // closed with the key still down
+      if (editor->MidiKeys->Key(key).Has(TGuiSingleKey::kHeldByUser)) ++closedWhilePlaying;
+      close();
+      ++reopened;
+      continue;
+    }
+    asUser([&] {
+      ui.Advance(30);
+      ui.MouseUp(*editor->MidiKeys, at);
+    });
+  }
+  if (editor != nullptr) close();
+  stop = true;
+  processing.join();
+  const int processed = blocks.load();
+
+  // The host lets go of every note of the stream; then blocks run until everything waiting
+  // has gone out.
+  host.playing = true;
+  std::vector<MidiOut> release;
+  for (int c = 1; c <= kStreamChannels; ++c)
+    for (int note = 0; note < 128; ++note) release.push_back({0x80 | c, note, 0, 0});
+  testing_support::VstEventList releaseList(release);
+  block(releaseList.List());
+  for (int n = 0; n < 4; ++n) block(nullptr);
+
+  std::printf("blocks %d, rounds %d, reopened %d (%d with a preview sounding), idles with highlights %d, "
+              "previews %ld\n",
+              processed, rounds, reopened, closedWhilePlaying, highlightsSeen, host.channels[0].notesOn);
+  EXPECT_GE(processed, 3000);
+  EXPECT_GE(reopened, 10);
+  EXPECT_GE(closedWhilePlaying, 3);  // a preview was sounding, not refused for a highlight
+  EXPECT_GT(highlightsSeen, 0);
+  long streamNotes = 0;
+  for (const NoteBalance& balance : host.channels) {
+    SCOPED_TRACE("MIDI channel " + std::to_string(balance.channel + 1));
+    int sounding = 0;
+    for (int count : balance.sounding) sounding += count;
+    EXPECT_EQ(sounding, 0);
+    EXPECT_EQ(balance.offsWithoutOn, 0);
+    if (balance.channel >= 1 && balance.channel <= kStreamChannels) streamNotes += balance.notesOn;
+  }
+  EXPECT_GT(host.channels[0].notesOn, 0) << "no preview got through";
+  // Most notes of the stream went out (blocked ones do not).
+  EXPECT_GT(streamNotes, static_cast<long>(processed / kCycleBlocks) * kStreamChannels * 24);
+  EXPECT_GT(eventsPerCycle, 600u);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
 }
 
