@@ -177,27 +177,41 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   effect->user = &host;
 
   std::vector<std::unique_ptr<testing_support::VstEventList>> lists;
-  size_t eventsPerCycle = 0;
-  for (const auto& events : DenseCycle()) {
-    lists.push_back(std::make_unique<testing_support::VstEventList>(events));
-    eventsPerCycle += events.size();
-  }
+  for (const auto& events : DenseCycle()) lists.push_back(std::make_unique<testing_support::VstEventList>(events));
   std::vector<float> left(kBlockFrames), right(kBlockFrames);
   float* outputs[2] = {left.data(), right.data()};
   const auto block = [&](vst::VstEvents* events) {
     if (events != nullptr) effect->dispatcher(effect, vst::effProcessEvents, 0, 0, events, 0.0f);
     effect->processReplacing(effect, nullptr, outputs, kBlockFrames);
   };
-  std::atomic<bool> stop{false};
-  std::atomic<int> blocks{0};
+  // The stream pauses before the block the user-interface side names: before the first,
+  // every note is off and a press sounds; before the third, notes are held and highlighted,
+  // so a press is refused. Pauses run empty blocks.
+  std::atomic<bool> stop{false}, paused{false};
+  std::atomic<int> pauseAt{-1}, blocks{0}, cycles{0};
   std::thread processing([&] {
-    for (int n = 0; !stop.load(); ++n) {
-      // Now and then the transport stops, which ends whatever is held.
-      host.playing = n % 97 != 96;
-      block(lists[static_cast<size_t>(n % kCycleBlocks)]->List());
+    for (int position = 0; !stop.load();) {
+      if (position == pauseAt.load()) {
+        paused = true;
+        block(nullptr);
+      } else {
+        // Now and then the transport stops while notes are held, which ends them before
+        // their note-offs come.
+        host.playing = !(position == 2 && cycles.load() % 16 == 15);
+        block(lists[static_cast<size_t>(position)]->List());
+        host.playing = true;
+        position = (position + 1) % kCycleBlocks;
+        if (position == 0) cycles.fetch_add(1);
+      }
       blocks.fetch_add(1);
     }
   });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto pauseStreamAt = [&](int position) {
+    paused = false;
+    pauseAt = position;
+    while (!paused.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  };
 
   auto asUser = [&](auto action) {
     std::lock_guard<std::recursive_mutex> lock(plugin->UserInterfaceLock());
@@ -216,10 +230,9 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
     editor = nullptr;
   };
 
-  int rounds = 0, reopened = 0, closedWhilePlaying = 0, highlightsSeen = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int round = 0; (round < 400 || blocks.load() < 3000 || closedWhilePlaying < 3) &&
-                      std::chrono::steady_clock::now() < deadline;
+  int rounds = 0, reopened = 0, closedWhilePlaying = 0, refusedAnyTime = 0, highlightsSeen = 0;
+  int refusedInSilence = 0, soundedWhileHeld = 0;
+  for (int round = 0; (round < 60 || cycles.load() < 300) && std::chrono::steady_clock::now() < deadline;
        ++round) {
     rounds = round + 1;
     if (editor == nullptr) {
@@ -231,16 +244,31 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
       editor->UpdateHighlights();
       editor->ShowInfo("");
       if (!editor->HighlightedNotes.Empty()) ++highlightsSeen;
-      editor->InvalidateArea(editor->ClientRect());  // a full repaint, as after an exposure
-      ui.Pump();
+      if (round % 2 == 0) {  // a full repaint, as after an exposure
+        editor->InvalidateArea(editor->ClientRect());
+        ui.Pump();
+      }
     });
+    // 0: press whenever; 1 and 3: in silence; 2: while notes are held. 3 closes the window
+    // with the key still down.
+    const int kind = round % 4;
+    if (kind != 0) {
+      pauseStreamAt(kind == 2 ? 2 : 0);
+      idle();
+      asUser([&] { editor->UpdateHighlights(); });
+    }
     const int key = round % 12;
     const gui::Point at = KeyPoint(*editor->MidiKeys, key);
     asUser([&] { ui.MouseDown(*editor->MidiKeys, at); });
+    pauseAt = -1;
+    const bool sounding = editor->MidiKeys->Key(key).Has(TGuiSingleKey::kHeldByUser);
+    if (kind == 0 && !sounding) ++refusedAnyTime;
+    if ((kind == 1 || kind == 3) && !sounding) ++refusedInSilence;
+    if (kind == 2 && sounding) ++soundedWhileHeld;
     idle();
-    if (round % 9 == 4) plugin->ScaleMap->SetScaleMap(key, round % 13 - 1);  // a note held across the change
-    if (round % 25 == 24) {  // closed with the key still down
-      if (editor->MidiKeys->Key(key).Has(TGuiSingleKey::kHeldByUser)) ++closedWhilePlaying;
+    if (round % 3 == 1) plugin->ScaleMap->SetScaleMap(key, round % 13 - 1);  // changed under a held key
+    if (kind == 3) {
+      if (sounding) ++closedWhilePlaying;
       close();
       ++reopened;
       continue;
@@ -253,7 +281,6 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   if (editor != nullptr) close();
   stop = true;
   processing.join();
-  const int processed = blocks.load();
 
   // The host lets go of every note of the stream; then blocks run until everything waiting
   // has gone out.
@@ -265,12 +292,16 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   block(releaseList.List());
   for (int n = 0; n < 4; ++n) block(nullptr);
 
-  std::printf("blocks %d, rounds %d, reopened %d (%d with a preview sounding), idles with highlights %d, "
-              "previews %ld\n",
-              processed, rounds, reopened, closedWhilePlaying, highlightsSeen, host.channels[0].notesOn);
-  EXPECT_GE(processed, 3000);
-  EXPECT_GE(reopened, 10);
-  EXPECT_GE(closedWhilePlaying, 3);  // a preview was sounding, not refused for a highlight
+  std::printf("blocks %d (%d cycles of the stream), rounds %d, reopened %d (%d with a preview sounding), "
+              "presses refused at any time %d, idles with highlights %d, previews %ld\n",
+              blocks.load(), cycles.load(), rounds, reopened, closedWhilePlaying, refusedAnyTime, highlightsSeen,
+              host.channels[0].notesOn);
+  EXPECT_GE(cycles.load(), 300);
+  EXPECT_GE(rounds, 60);
+  EXPECT_EQ(reopened, rounds / 4);
+  EXPECT_EQ(closedWhilePlaying, reopened);
+  EXPECT_EQ(refusedInSilence, 0);
+  EXPECT_EQ(soundedWhileHeld, 0);
   EXPECT_GT(highlightsSeen, 0);
   long streamNotes = 0;
   for (const NoteBalance& balance : host.channels) {
@@ -281,10 +312,8 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
     EXPECT_EQ(balance.offsWithoutOn, 0);
     if (balance.channel >= 1 && balance.channel <= kStreamChannels) streamNotes += balance.notesOn;
   }
-  EXPECT_GT(host.channels[0].notesOn, 0) << "no preview got through";
-  // Most notes of the stream went out (blocked ones do not).
-  EXPECT_GT(streamNotes, static_cast<long>(processed / kCycleBlocks) * kStreamChannels * 24);
-  EXPECT_GT(eventsPerCycle, 600u);
+  // Each cycle switches on 104 notes per channel; those the map blocks do not go out.
+  EXPECT_GT(streamNotes, static_cast<long>(cycles.load()) * kStreamChannels * 24);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
 }
 
