@@ -6,12 +6,17 @@
 
 #include <array>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "EditorFixture.h"
 #include "KeyLabelReader.h"
 #include "core/zrMidiCommon.h"
+
+namespace testing_support {
+inline void PrintTo(const MidiOut& event, std::ostream* os) { *os << ToString(event); }
+}  // namespace testing_support
 
 namespace editor_test {
 
@@ -97,8 +102,9 @@ class EditorFlow : public EditorFixture {
     return ui.Presented(Editor());
   }
   // The label of every key, as shown.
-  Labels ShownLabels() {
-    const gui::Image window = Shown();
+  Labels ShownLabels() { return LabelsIn(Shown()); }
+  // The label of every key in a rendering of the window.
+  Labels LabelsIn(const gui::Image& window) {
     Labels labels;
     for (int pc = 0; pc < 12; ++pc) labels[static_cast<size_t>(pc)] = ReadKeyLabel(window, Keys(), pc).text;
     return labels;

@@ -46,6 +46,19 @@ TEST_F(PreviewTest, TargetsSoundFromNote48UpInKeyOrder) {
   }
 }
 
+TEST_F(PreviewTest, DraggingAcrossTheKeysMovesThePreviewFromKeyToKey) {
+  PressKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOn(48, 100)});
+  ui.MouseMove(Keys(), OnKey(2));
+  EXPECT_EQ(host.Block({}), (std::vector<MidiOut>{NoteOff(48, 100), NoteOn(50, 100)}));
+  EXPECT_EQ(Info(), "PREVIEW: D => D");
+  ui.MouseMove(Keys(), {Keys().Width() / 2, Keys().Height() + 20});  // off the keyboard
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOff(50, 100)});
+  EXPECT_EQ(Info(), "");
+  ui.MouseUp(Keys(), {Keys().Width() / 2, Keys().Height() + 20});
+  EXPECT_TRUE(host.Block({}).empty());
+}
+
 TEST_F(PreviewTest, ABlockedKeySendsNothing) {
   PressKey(1);
   EXPECT_EQ(Info(), "");
