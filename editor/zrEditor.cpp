@@ -50,7 +50,7 @@ TfrmEditor::TfrmEditor(TVSTPlugin& Owner) : TfrmVSTEditorMenu(Owner), plugin_(Ow
   FinishCreate();
 }
 
-TfrmEditor::~TfrmEditor() = default;
+TfrmEditor::~TfrmEditor() { EndHeldPreview(); }
 
 void TfrmEditor::CreateKeyboard() {
   MidiKeys = new TzrGuiMidiKeys(panMain);

@@ -91,6 +91,8 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   void MidiKeysDrawKey(const TGuiSingleKey& Key, gui::Canvas& Canvas, TColor TextColor);
   void MidiKeysKeyPressed(int KeyNo);
   void MidiKeysKeyReleased(int KeyNo);
+  // Ends the preview of a key the mouse still holds as the window goes away.
+  void EndHeldPreview();
   void MidiKeysContextPopup(gui::Point Local, bool& Handled);
   void popNotePopup();
   void popNote_CClick(gui::MenuItem& Item);

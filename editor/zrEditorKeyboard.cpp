@@ -45,6 +45,16 @@ void TfrmEditor::MidiKeysKeyReleased(int KeyNo) {
   ShowInfo("");
 }
 
+void TfrmEditor::EndHeldPreview() {
+  // A module that frees its map before its window (VSTModuleDestroy) sends no more blocks.
+  if (!plugin_.ScaleMap) return;
+  for (int key = MidiKeys->FirstKey(); key <= MidiKeys->LastKey(); ++key) {
+    if (!MidiKeys->Key(key).Has(TGuiSingleKey::kHeldByUser)) continue;
+    const int out = Map().MapNote(key);
+    if (out >= 0) Module().SendNoteOff(out + kPreviewBaseNote, kPreviewVelocity);
+  }
+}
+
 // ---- Note popup ----
 
 void TfrmEditor::MidiKeysContextPopup(gui::Point Local, bool& Handled) {

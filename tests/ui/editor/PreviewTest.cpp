@@ -59,6 +59,31 @@ TEST_F(PreviewTest, DraggingAcrossTheKeysMovesThePreviewFromKeyToKey) {
   EXPECT_TRUE(host.Block({}).empty());
 }
 
+// The host may close the window at any moment; the note the mouse holds must not be left
+// sounding.
+TEST_F(PreviewTest, ClosingTheWindowWhileAKeyIsHeldEndsItsPreview) {
+  RightClickKey(0);
+  ASSERT_TRUE(ui.ChooseMenuItem("D"));
+  PressKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOn(50, 100)});
+  Close();
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOff(50, 100)});
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(host.Block({}).empty());
+
+  // A blocked key sounds nothing, so there is nothing to end.
+  PressKey(1);
+  Close();
+  EXPECT_TRUE(host.Block({}).empty());
+
+  // A host that ends the instance with a key held and the window open.
+  ASSERT_TRUE(Open());
+  PressKey(2);
+  host.Dispatch(vst::effClose);
+  plugin = CreatePluginWithEditor(host);
+  EXPECT_TRUE(ui.Backend().VisibleWindows().empty());
+}
+
 TEST_F(PreviewTest, ABlockedKeySendsNothing) {
   PressKey(1);
   EXPECT_EQ(Info(), "");
