@@ -13,6 +13,7 @@ struct ApplyCase {
   bool easyMode;
   Entries map;
 };
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 const ApplyCase kApplyCases[] = {
     {"MajorOnC", "Major", "C", false, {0, -1, 2, -1, 4, 5, -1, 7, -1, 9, -1, 11}},
