@@ -35,15 +35,19 @@ TEST_F(KeyLabelTest, LabelsAreCentredNearTheBottomOfTheirKeys) {
     ASSERT_TRUE(ui.ChooseMenuItem("F#"));
   }
   const gui::Image window = Shown();
+  int labelled = 0;
   for (int pc = 0; pc < 12; ++pc) {
     const KeyLabel label = ReadKeyLabel(window, Keys(), pc);
     if (label.text.empty()) continue;
+    ++labelled;
+    ASSERT_NE(label.text, "?") << pc;
     const TGuiSingleKey& key = Keys().Key(pc);
     const int width = GetTextWidth(kKeyLabelFont, label.text);
     const int height = GetTextHeight(kKeyLabelFont, label.text);
     EXPECT_EQ(label.origin.x, key.Left + (key.Right - key.Left - width) / 2) << pc;
     EXPECT_EQ(label.origin.y, key.Bottom - height - 10) << pc;
   }
+  EXPECT_EQ(labelled, 9);  // seven white keys and two black ones
 }
 
 }  // namespace
