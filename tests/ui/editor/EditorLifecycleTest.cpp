@@ -135,5 +135,24 @@ TEST_F(EditorFixture, FocusFollowsTheMouse) {
   EXPECT_EQ(Editor().ActiveControl(), Editor().panHeading);
 }
 
+TEST_F(EditorFixture, AHighlightTheModuleNoLongerHoldsLetsGoAtTheNextIdle) {
+  // A note-on mark that raced the opening of the window arrives without the module holding
+  // the note, and no note-off will follow: it must not keep the mouse from previewing.
+  host.Block({{0x90, 64, 90, 0}});
+  Idle();
+  ASSERT_EQ(Editor().HighlightedNotes.Count(), 1);
+  Editor().HighlightNoteOn(61);
+  plugin->EditorUpdateRequested.store(true);  // as the mark's note-on did
+  Idle();
+  ASSERT_EQ(Editor().HighlightedNotes.Count(), 1);
+  EXPECT_EQ(Editor().HighlightedNotes.GetItem(0).Note, 64);
+  EXPECT_FALSE(Editor().MidiKeys->Key(1).Has(TGuiSingleKey::kDown));
+  EXPECT_TRUE(Editor().MidiKeys->Key(4).Has(TGuiSingleKey::kDown));
+  host.Block({{0x80, 64, 0, 0}});
+  Idle();
+  EXPECT_TRUE(Editor().HighlightedNotes.Empty());
+  EXPECT_FALSE(Editor().MidiKeys->Key(4).Has(TGuiSingleKey::kDown));
+}
+
 }  // namespace
 }  // namespace editor_test
