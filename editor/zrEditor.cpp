@@ -135,6 +135,12 @@ void TfrmEditor::GetPresetBrowserSize(int& Width, int& Height) {
   Height = ClientRect().Height() + 96;
 }
 
+void TfrmEditor::UpdateDisplay() {
+  if (Module().StateGeneration == shownStateGeneration_) return;
+  MidiKeys->Invalidate();
+  LoadFromModule();
+}
+
 void TfrmEditor::PresetInitialized() {
   TfrmVSTEditorMenu::PresetInitialized();
   MidiKeys->Invalidate();

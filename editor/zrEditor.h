@@ -27,6 +27,8 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   ~TfrmEditor() override;
 
   // ---- Frame operations ----
+  // Shows a state the host loaded while the window was open.
+  void UpdateDisplay() override;
   void GetPresetBrowserSize(int& Width, int& Height) override;
   void PresetInitialized() override;
   void PresetBrowserClosed() override;
@@ -101,4 +103,5 @@ class TfrmEditor : public TfrmVSTEditorMenu {
 
   TVSTPlugin& plugin_;
   std::function<void(gui::Form&)> frameShow_;
+  uint32_t shownStateGeneration_ = 0;
 };

@@ -112,6 +112,13 @@ void TfrmEditor::UpdateHighlights() {
       HighlightNoteOff(mark.Note);
   }
   if (plugin_.TakeHighlightOverflow()) ResyncHighlights();
+  // The module's bits are the truth: a note it no longer holds (a mark that raced the
+  // opening of this window) must not stay down and block the mouse for good.
+  for (int i = 0; i < HighlightedNotes.Count(); ++i) {
+    THighlightedNote& item = HighlightedNotes.GetItem(i);
+    if (item.State != THighlightedNote::kReleased && !plugin_.IsNoteHighlighted(item.Note))
+      item.State = THighlightedNote::kReleased;
+  }
   // Only keys that change are repainted: an idle with nothing new paints nothing.
   for (int i = HighlightedNotes.Count() - 1; i >= 0; --i) {
     THighlightedNote& item = HighlightedNotes.GetItem(i);
