@@ -102,9 +102,8 @@ class EditorFlow : public EditorFixture {
     return ui.Presented(Editor());
   }
   // The label of every key, as shown.
-  Labels ShownLabels() { return LabelsIn(Shown()); }
-  // The label of every key in a rendering of the window.
-  Labels LabelsIn(const gui::Image& window) {
+  Labels ShownLabels() {
+    const gui::Image window = Shown();
     Labels labels;
     for (int pc = 0; pc < 12; ++pc) labels[static_cast<size_t>(pc)] = ReadKeyLabel(window, Keys(), pc).text;
     return labels;

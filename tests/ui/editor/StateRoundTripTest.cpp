@@ -86,10 +86,10 @@ TEST_F(StateRoundTripTest, AnEarlierHostChunkBringsItsMapAndScaleBack) {
   const std::vector<uint8_t> bebop = HostChunk();
   ASSERT_FALSE(minor.empty());
 
-  // Loaded while the window is open: the keyboard shows it at its next repaint, the panel
-  // when the window is shown again.
+  // Loaded while the window is open: shown from the next idle on.
   SetHostChunk(minor);
-  EXPECT_EQ(LabelsIn(ui.Render(Editor())), LabelsOf(kMinorOnAEasy));
+  Idle();
+  ExpectShown(kMinorOnAEasy, "Minor", "A", true);
   Close();
   ASSERT_TRUE(Open());
   ExpectShown(kMinorOnAEasy, "Minor", "A", true);
