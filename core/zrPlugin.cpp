@@ -78,9 +78,10 @@ void TVSTPlugin::VSTModuleCreate() {
 }
 
 void TVSTPlugin::VSTModuleDestroy() {
+  // The base closes the editor first: the window reads the map until it is gone.
+  TVSTPluginBase::VSTModuleDestroy();
   ScaleMap.reset();
   HeldNotes.reset();
-  TVSTPluginBase::VSTModuleDestroy();
 }
 
 void TVSTPlugin::ResetState() {

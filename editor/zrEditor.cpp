@@ -29,6 +29,7 @@ TzrSpTBXSpeedButton* MakeButton(gui::Control* parent, const char* name, const gu
 }  // namespace
 
 TfrmEditor::TfrmEditor(TVSTPlugin& Owner) : TfrmVSTEditorMenu(Owner), plugin_(Owner) {
+  previewNotes_.fill(-1);
   SetName("EditorForm");
   SetCaption("EditorForm");
   SetFont({"Tahoma", 11, false});

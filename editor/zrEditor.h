@@ -3,6 +3,7 @@
 // it from the scale library.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   void MidiKeysDrawKey(const TGuiSingleKey& Key, gui::Canvas& Canvas, TColor TextColor);
   void MidiKeysKeyPressed(int KeyNo);
   void MidiKeysKeyReleased(int KeyNo);
+  // Sends the note-off of the preview note a key started, if it still sounds.
+  void EndPreview(int KeyNo);
   // Ends the preview of a key the mouse still holds as the window goes away.
   void EndHeldPreview();
   void MidiKeysContextPopup(gui::Point Local, bool& Handled);
@@ -104,4 +107,6 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   TVSTPlugin& plugin_;
   std::function<void(gui::Form&)> frameShow_;
   uint32_t shownStateGeneration_ = 0;
+  // The preview note each key sounds, -1 for none.
+  std::array<int, TzrGuiMidiKeys::kKeySlots> previewNotes_;
 };

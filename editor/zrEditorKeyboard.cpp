@@ -35,24 +35,25 @@ void TfrmEditor::MidiKeysAllowKeyDown(int, bool& Continue) {
 void TfrmEditor::MidiKeysKeyPressed(int KeyNo) {
   const int out = Map().MapNote(KeyNo);
   if (out < 0) return;
+  // The note-off must end this very note, even if the map changes while the key is down.
+  previewNotes_[static_cast<size_t>(KeyNo)] = out + kPreviewBaseNote;
   Module().SendNoteOn(out + kPreviewBaseNote, kPreviewVelocity);
   ShowInfo("PREVIEW: " + NoteName(KeyNo) + " => " + NoteName(out));
 }
 
 void TfrmEditor::MidiKeysKeyReleased(int KeyNo) {
-  const int out = Map().MapNote(KeyNo);
-  if (out >= 0) Module().SendNoteOff(out + kPreviewBaseNote, kPreviewVelocity);
+  EndPreview(KeyNo);
   ShowInfo("");
 }
 
+void TfrmEditor::EndPreview(int KeyNo) {
+  int& note = previewNotes_[static_cast<size_t>(KeyNo)];
+  if (note >= 0) Module().SendNoteOff(note, kPreviewVelocity);
+  note = -1;
+}
+
 void TfrmEditor::EndHeldPreview() {
-  // A module that frees its map before its window (VSTModuleDestroy) sends no more blocks.
-  if (!plugin_.ScaleMap) return;
-  for (int key = MidiKeys->FirstKey(); key <= MidiKeys->LastKey(); ++key) {
-    if (!MidiKeys->Key(key).Has(TGuiSingleKey::kHeldByUser)) continue;
-    const int out = Map().MapNote(key);
-    if (out >= 0) Module().SendNoteOff(out + kPreviewBaseNote, kPreviewVelocity);
-  }
+  for (int key = 0; key < TzrGuiMidiKeys::kKeySlots; ++key) EndPreview(key);
 }
 
 // ---- Note popup ----

@@ -84,6 +84,20 @@ TEST_F(PreviewTest, ClosingTheWindowWhileAKeyIsHeldEndsItsPreview) {
   EXPECT_TRUE(ui.Backend().VisibleWindows().empty());
 }
 
+TEST_F(PreviewTest, TheReleaseEndsTheNoteThePressStartedWhateverTheMapBecame) {
+  PressKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOn(48, 100)});
+  // The host loads another state while the mouse holds the key: C now goes to D, then is blocked.
+  plugin->ScaleMap->SetScaleMap(0, 2);
+  ReleaseKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOff(48, 100)});
+  PressKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOn(50, 100)});
+  plugin->ScaleMap->SetScaleMap(0, TScaleMap::kBlocked);
+  ReleaseKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOff(50, 100)});
+}
+
 TEST_F(PreviewTest, ABlockedKeySendsNothing) {
   PressKey(1);
   EXPECT_EQ(Info(), "");
