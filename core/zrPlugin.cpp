@@ -78,9 +78,10 @@ void TVSTPlugin::VSTModuleCreate() {
 }
 
 void TVSTPlugin::VSTModuleDestroy() {
+  // The base closes the editor first: the window reads the map until it is gone.
+  TVSTPluginBase::VSTModuleDestroy();
   ScaleMap.reset();
   HeldNotes.reset();
-  TVSTPluginBase::VSTModuleDestroy();
 }
 
 void TVSTPlugin::ResetState() {
@@ -201,6 +202,9 @@ void TVSTPlugin::ReleaseAllNotes() {
 void TVSTPlugin::VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
                                              int32_t Frames) {
   StartBlock();
+  // A mark raced past a newly opened editor leaves its bit set; dropping the old session's
+  // bits here lets the editor let go of it within a block, even when no more notes come.
+  SyncHighlightSession();
   TVSTPluginBase::VSTModuleProcess32Replacing(Inputs, Outputs, Frames);
   bool playing = false;
   // Without time information the transport is taken as unchanged.
@@ -236,7 +240,10 @@ void TVSTPlugin::SyncHighlightSession() {
   const uint32_t session = editorSession_.load(std::memory_order_acquire);
   if (session == seenEditorSession_) return;
   seenEditorSession_ = session;
-  for (auto& word : highlighted_) word.store(0, std::memory_order_relaxed);
+  bool cleared = false;
+  for (auto& word : highlighted_) cleared |= word.exchange(0, std::memory_order_relaxed) != 0;
+  // The editor may be showing a note marked just before it opened: let it look again.
+  if (cleared) EditorUpdateRequested.store(true);
 }
 
 bool TVSTPlugin::IsNoteHighlighted(int Note) const {

@@ -52,6 +52,9 @@ void TVSTPluginBase::VSTModuleDestroy() {
 }
 
 void TVSTPluginBase::ResetState() {
+  // Every load starts here; an open editor shows the new state at its next idle.
+  ++StateGeneration;
+  EditorUpdateRequested.store(true);
   SetPresetName("");
   ParameterValues->ResetToDefaults();
   CCAssignments->Clear();

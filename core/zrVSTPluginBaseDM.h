@@ -57,6 +57,9 @@ class TVSTPluginBase : public vst::Module {
   std::string UserGuideFile;
   std::string VersionText;
   std::atomic<bool> HighlightsChanged{false};
+  // Counts state resets and loads (chunks, presets, Init), so that an open editor can show
+  // a state the host loaded behind its back. Changed and read under UserInterfaceLock.
+  uint32_t StateGeneration = 0;
   EditorFactory EditorFormClass;
   // Selects the style of a skin (0..4) for the windows about to be created; throws when
   // it cannot. Empty in builds without a window.

@@ -51,10 +51,7 @@ TfrmEditor::TfrmEditor(TVSTPlugin& Owner) : TfrmVSTEditorMenu(Owner), plugin_(Ow
   FinishCreate();
 }
 
-TfrmEditor::~TfrmEditor() {
-  // A key still held when the window closes would otherwise sound on.
-  for (int key = 0; key < TzrGuiMidiKeys::kKeySlots; ++key) EndPreview(key);
-}
+TfrmEditor::~TfrmEditor() { EndHeldPreview(); }
 
 void TfrmEditor::CreateKeyboard() {
   MidiKeys = new TzrGuiMidiKeys(panMain);
@@ -137,6 +134,12 @@ void TfrmEditor::GetPresetBrowserSize(int& Width, int& Height) {
   // Taller than the window: the browser reaches below it.
   Width = ClientRect().Width() - 32;
   Height = ClientRect().Height() + 96;
+}
+
+void TfrmEditor::UpdateDisplay() {
+  if (Module().StateGeneration == shownStateGeneration_) return;
+  MidiKeys->Invalidate();
+  LoadFromModule();
 }
 
 void TfrmEditor::PresetInitialized() {

@@ -28,6 +28,8 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   ~TfrmEditor() override;
 
   // ---- Frame operations ----
+  // Shows a state the host loaded while the window was open.
+  void UpdateDisplay() override;
   void GetPresetBrowserSize(int& Width, int& Height) override;
   void PresetInitialized() override;
   void PresetBrowserClosed() override;
@@ -92,8 +94,10 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   void MidiKeysDrawKey(const TGuiSingleKey& Key, gui::Canvas& Canvas, TColor TextColor);
   void MidiKeysKeyPressed(int KeyNo);
   void MidiKeysKeyReleased(int KeyNo);
-  // Ends the note the key's press started, whatever the map says now.
+  // Sends the note-off of the preview note a key started, if it still sounds.
   void EndPreview(int KeyNo);
+  // Ends the preview of a key the mouse still holds as the window goes away.
+  void EndHeldPreview();
   void MidiKeysContextPopup(gui::Point Local, bool& Handled);
   void popNotePopup();
   void popNote_CClick(gui::MenuItem& Item);
@@ -102,6 +106,7 @@ class TfrmEditor : public TfrmVSTEditorMenu {
 
   TVSTPlugin& plugin_;
   std::function<void(gui::Form&)> frameShow_;
-  // The note each key's preview is sounding, or -1.
+  uint32_t shownStateGeneration_ = 0;
+  // The preview note each key sounds, -1 for none.
   std::array<int, TzrGuiMidiKeys::kKeySlots> previewNotes_;
 };

@@ -33,9 +33,9 @@ void TfrmEditor::MidiKeysAllowKeyDown(int, bool& Continue) {
 }
 
 void TfrmEditor::MidiKeysKeyPressed(int KeyNo) {
-  EndPreview(KeyNo);
   const int out = Map().MapNote(KeyNo);
   if (out < 0) return;
+  // The note-off must end this very note, even if the map changes while the key is down.
   previewNotes_[static_cast<size_t>(KeyNo)] = out + kPreviewBaseNote;
   Module().SendNoteOn(out + kPreviewBaseNote, kPreviewVelocity);
   ShowInfo("PREVIEW: " + NoteName(KeyNo) + " => " + NoteName(out));
@@ -47,11 +47,13 @@ void TfrmEditor::MidiKeysKeyReleased(int KeyNo) {
 }
 
 void TfrmEditor::EndPreview(int KeyNo) {
-  if (KeyNo < 0 || KeyNo >= TzrGuiMidiKeys::kKeySlots) return;
   int& note = previewNotes_[static_cast<size_t>(KeyNo)];
-  if (note < 0) return;
-  Module().SendNoteOff(note, kPreviewVelocity);
+  if (note >= 0) Module().SendNoteOff(note, kPreviewVelocity);
   note = -1;
+}
+
+void TfrmEditor::EndHeldPreview() {
+  for (int key = 0; key < TzrGuiMidiKeys::kKeySlots; ++key) EndPreview(key);
 }
 
 // ---- Note popup ----
@@ -111,6 +113,13 @@ void TfrmEditor::UpdateHighlights() {
       HighlightNoteOff(mark.Note);
   }
   if (plugin_.TakeHighlightOverflow()) ResyncHighlights();
+  // The module's bits are the truth: a note it no longer holds (a mark that raced the
+  // opening of this window) must not stay down and block the mouse for good.
+  for (int i = 0; i < HighlightedNotes.Count(); ++i) {
+    THighlightedNote& item = HighlightedNotes.GetItem(i);
+    if (item.State != THighlightedNote::kReleased && !plugin_.IsNoteHighlighted(item.Note))
+      item.State = THighlightedNote::kReleased;
+  }
   // Only keys that change are repainted: an idle with nothing new paints nothing.
   for (int i = HighlightedNotes.Count() - 1; i >= 0; --i) {
     THighlightedNote& item = HighlightedNotes.GetItem(i);

@@ -60,6 +60,7 @@ void TfrmEditor::UpdateTonicButton() { btnTonic->SetCaption(NoteName(btnTonic->S
 int TfrmEditor::IndexOfScale(const std::string& Name) const { return scales::IndexOfScale(Scales, Name); }
 
 void TfrmEditor::LoadFromModule() {
+  shownStateGeneration_ = Module().StateGeneration;
   const TScaleMap& map = Map();
   if (!map.ScaleName.empty()) {
     btnScale->SelectedTag = IndexOfScale(map.ScaleName);

@@ -280,6 +280,11 @@ void Form::HandleMouse(const MouseInput& input) {
   const LifeToken life = Life();
   if (!showing_) return;
   const bool press = input.action == MouseAction::Down || input.action == MouseAction::DoubleClick;
+  // The mouse has gone even while a modal form blocks input: nothing here may stay hot.
+  if (input.action == MouseAction::Leave) {
+    SetHover(nullptr);
+    return;
+  }
 
   if (press && kind_ != FormKind::Popup) {
     // A click outside open menus only closes them.
@@ -363,8 +368,7 @@ void Form::HandleMouse(const MouseInput& input) {
       }
       break;
     }
-    case MouseAction::Leave:
-      SetHover(nullptr);
+    case MouseAction::Leave:  // handled before the modal check
       break;
   }
 }

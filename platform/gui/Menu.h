@@ -69,6 +69,9 @@ class PopupMenu {
   bool IsOpen() const { return window_ != nullptr; }
   MenuWindow* Window() const { return window_; }
 
+  // The top level is at least this wide (a drop-down matches its button); submenus are not.
+  int MinimumWidth = 0;
+
   std::function<void(PopupMenu&)> OnPopup;
   // After the menu closed (chosen or dismissed), before an item's OnClick.
   std::function<void(PopupMenu&)> OnClosed;

@@ -50,8 +50,9 @@ void MenuWindow::Layout() {
     if (!item->separator) textWidth = std::max(textWidth, MeasureText(ItemFont(*item), item->caption).width);
     anySubmenu = anySubmenu || item->IsSubmenu();
   }
-  const int width = std::max(kMinWidth, kCheckColumn + textWidth + kTextPad * 2 +
-                                            (anySubmenu ? kArrowColumn : 0) + 2 * kFrame);
+  const int minimum = std::max(kMinWidth, parentWindow_ ? 0 : menu_->MinimumWidth);
+  const int width = std::max(minimum, kCheckColumn + textWidth + kTextPad * 2 +
+                                          (anySubmenu ? kArrowColumn : 0) + 2 * kFrame);
   for (auto& row : rows_) row.rect.right = width - kFrame;
   SetBounds(Left(), Top(), width, std::max(y + kFrame, 2 * kFrame + 4));
 }

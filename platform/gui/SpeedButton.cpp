@@ -30,6 +30,7 @@ void SpeedButton::DropDown() {
     if (previous) previous(m);
   };
   const Point p = ClientToScreen({0, Height()});
+  menu->MinimumWidth = Width();
   menu->Popup(p.x, p.y);
 }
 

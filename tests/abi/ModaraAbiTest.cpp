@@ -13,35 +13,20 @@
 #include <vector>
 
 #include "support/TempDataDir.h"
+#include "tests/abi/MapChunk.h"
 #include "tools/host/Plugin.h"
 
 namespace {
 
+using abi_support::kDefaultMap;
+using abi_support::Map;
+using abi_support::MapChunk;
 using host::BlockResult;
 using host::LoadStatus;
 using host::MidiEvent;
 using host::Plugin;
-using Map = std::array<int8_t, 12>;
 
-constexpr Map kDefaultMap = {0, -1, 2, -1, 4, 5, -1, 7, -1, 9, -1, 11};
 constexpr int kBlock = 512;
-
-// A program chunk holding an empty preset name, no scale, and the given note map.
-std::vector<uint8_t> MapChunk(const Map& map) {
-  const std::vector<uint8_t> emptyText = {0x12, 0, 0, 0, 0};
-  std::vector<uint8_t> payload = {'T', 'P', 'F', '0', 0x01, 0x06, 4, '1', '.', '0', '3'};
-  for (int i = 0; i < 3; ++i) payload.insert(payload.end(), emptyText.begin(), emptyText.end());
-  payload.insert(payload.end(), {0x00, 0x01, 0x01});
-  payload.insert(payload.end(), emptyText.begin(), emptyText.end());
-  payload.insert(payload.end(), {0x02, 0x00, 0x09, 0x00, 0x01});
-  for (int8_t entry : map) payload.insert(payload.end(), {0x01, 0x02, uint8_t(entry), 0x00});
-  payload.insert(payload.end(), {0x00, 0x00, 0x01, 0x00});
-  std::vector<uint8_t> chunk = {'m', 'm', 's', 't'};
-  const uint32_t size = static_cast<uint32_t>(payload.size());
-  for (int shift = 0; shift < 32; shift += 8) chunk.push_back((size >> shift) & 0xFF);
-  chunk.insert(chunk.end(), payload.begin(), payload.end());
-  return chunk;
-}
 
 MidiEvent On(int note, int velocity, int delta = 0, int channel = 0) {
   return {delta, uint8_t(0x90 | channel), uint8_t(note), uint8_t(velocity)};

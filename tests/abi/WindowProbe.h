@@ -20,6 +20,9 @@ std::vector<void*> ShownTopLevelWindows();
 
 // A left press and release at a client point of the window, as synthetic input.
 void ClickLeft(void* window, int x, int y);
+// The two halves of a click, for a test that looks at what happens while the button is held.
+void PressLeft(void* window, int x, int y);
+void ReleaseLeft(void* window, int x, int y);
 
 // Asks a top-level window to close, as its close box does.
 void RequestClose(void* window);

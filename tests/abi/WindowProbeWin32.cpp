@@ -37,11 +37,19 @@ std::vector<void*> ShownTopLevelWindows() {
 }
 
 void ClickLeft(void* window, int x, int y) {
+  PressLeft(window, x, y);
+  ReleaseLeft(window, x, y);
+}
+
+void PressLeft(void* window, int x, int y) {
   const HWND hwnd = static_cast<HWND>(window);
   const LPARAM at = MAKELPARAM(x, y);
   PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
   PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void ReleaseLeft(void* window, int x, int y) {
+  PostMessageW(static_cast<HWND>(window), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 void RequestClose(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }

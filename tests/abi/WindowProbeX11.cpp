@@ -78,32 +78,42 @@ std::vector<void*> ShownTopLevelWindows() {
   return handles;
 }
 
-void ClickLeft(void* window, int x, int y) {
+namespace {
+
+void SendButton(void* window, int x, int y, int type) {
   Display* d = Connection();
   if (!d) return;
   const Window target = IdOf(window);
   int rootX = 0, rootY = 0;
   Window child = 0;
   XTranslateCoordinates(d, target, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
-  for (int type : {ButtonPress, ButtonRelease}) {
-    XEvent event{};
-    event.xbutton.type = type;
-    event.xbutton.display = d;
-    event.xbutton.window = target;
-    event.xbutton.root = DefaultRootWindow(d);
-    event.xbutton.time = CurrentTime;
-    event.xbutton.x = x;
-    event.xbutton.y = y;
-    event.xbutton.x_root = rootX;
-    event.xbutton.y_root = rootY;
-    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    event.xbutton.button = Button1;
-    event.xbutton.same_screen = True;
-    XSendEvent(d, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-               &event);
-  }
+  XEvent event{};
+  event.xbutton.type = type;
+  event.xbutton.display = d;
+  event.xbutton.window = target;
+  event.xbutton.root = DefaultRootWindow(d);
+  event.xbutton.time = CurrentTime;
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.x_root = rootX;
+  event.xbutton.y_root = rootY;
+  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+  event.xbutton.button = Button1;
+  event.xbutton.same_screen = True;
+  XSendEvent(d, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
   XSync(d, False);
 }
+
+}  // namespace
+
+void ClickLeft(void* window, int x, int y) {
+  PressLeft(window, x, y);
+  ReleaseLeft(window, x, y);
+}
+
+void PressLeft(void* window, int x, int y) { SendButton(window, x, y, ButtonPress); }
+
+void ReleaseLeft(void* window, int x, int y) { SendButton(window, x, y, ButtonRelease); }
 
 void RequestClose(void* window) {
   Display* d = Connection();

@@ -78,6 +78,24 @@ TEST_F(FormTest, ShowModalReturnsAtOnceAndDeliversTheResultAfterClosing) {
   EXPECT_EQ(editor.applyClicks, 1);
 }
 
+TEST_F(FormTest, ButtonUnderTheMouseIsNoLongerHotOnceTheMouseWentToAModalQuestion) {
+  Editor editor(ui.HostWindow());
+  editor.Show();
+  const Point face{editor.btnApply->Left() + 4, editor.btnApply->Top() + 4};
+  const Color normal = ui.Render(editor).At(face.x, face.y);
+  ui.MouseMove(*editor.btnApply, {40, 13});
+  ASSERT_NE(ui.Render(editor).At(face.x, face.y), normal) << "the button shows no hover";
+
+  // The question opens away from the button; answering it takes the mouse off the editor.
+  auto* q = new Question(&editor);
+  q->SetFreeOnClose(true);
+  q->SetBounds(500, 500, 200, 100);
+  q->ShowModal([](ModalResult) {});
+  ui.Click(*q->btnYes);
+  ASSERT_EQ(ui.TopModal(), nullptr);
+  EXPECT_EQ(ui.Render(editor).At(face.x, face.y), normal);
+}
+
 TEST_F(FormTest, EnterPressesTheDefaultButtonAndClicksAnswerLikeAPerson) {
   Editor editor(ui.HostWindow());
   editor.Show();

@@ -45,7 +45,7 @@ else
   failed=$((failed + 1)); status=1
 fi
 
-echo "-- the editor window, headless, per skin with its menu, a question and the browser, in build/native/shots --"
+echo "-- the editor window, headless, per skin: alone, its menus, questions, the browser, the note popup, the scale menu and a chord, in build/native/shots --"
 if "$builds/native/tools/shots/modara-shots" "$builds/native/shots"; then
   passed=$((passed + 1))
 else

@@ -1,19 +1,27 @@
 // modara-shots: renders the plug-in's editor window to PNGs without any display, in every
-// skin, as a host would show it: alone, with the main menu open (and its Skin submenu),
-// with a question open and with the preset browser open.
+// skin, as a host would show it and as a user would work with it.
 //
-//   modara-shots DIR        writes DIR/editor-<skin>.png, menu-<skin>.png, dialog-<skin>.png,
-//                           browser-<skin>.png (DIR is created when missing)
+//   modara-shots DIR        writes, per skin, into DIR (created when missing):
+//     apply-<skin>.png      the Apply question for Dorian on D with Easy Mode
+//     editor-<skin>.png     the window with that scale applied and a preset name
+//     menu-<skin>.png       the main menu with its Skin submenu open
+//     dialog-<skin>.png     the question of the Init command
+//     browser-<skin>.png    the preset browser
+//     note-<skin>.png       the note popup of the E key, its target checked
+//     scales-<skin>.png     the scale menu with the "Jazz" group open and its scale checked
+//     chord-<skin>.png      a chord the host plays, highlighted, with the information line
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/zrPlugin.h"
 #include "editor/zrEditor.h"
+#include "editor/zrScaleLibrary.h"
 #include "frame/zrEditorWindow.h"
 #include "platform/gui/App.h"
 #include "platform/gui/Canvas.h"
@@ -29,6 +37,8 @@ using namespace gui;
 
 constexpr Color kHostBackground = Hex(0x2B2F33);
 constexpr int kMargin = 16;
+// A point on the host's own window, away from the editor: where the mouse rests.
+constexpr Point kParked{4, 4};
 
 // Everything on the virtual screen, cut to the showing windows and a margin around them.
 Image Screen(HeadlessSession& ui) {
@@ -52,7 +62,7 @@ std::string Lower(std::string text) {
 }
 
 // A few preset files, so that the browser has something to show.
-void MakePresets(const std::string& folder, TVSTPlugin& module) {
+void MakePresets(TVSTPlugin& module) {
   for (const char* name : {"Bright Keys", "Dorian Bass", "Minor & Major", "Pentatonic Lead", "Whole Tone Pads",
                            "A rather long preset name that is cut", "Blues"}) {
     module.SavePresetFile(name, nullptr);
@@ -60,10 +70,163 @@ void MakePresets(const std::string& folder, TVSTPlugin& module) {
   module.Messages.Take();
 }
 
+// The default scale library with a group at its end, so that the scale menu has a submenu.
+bool WriteScaleLibrary(const std::string& folder) {
+  std::vector<std::string> lines = scales::DefaultScaleLines();
+  for (const char* line : {">Jazz", "Bebop Dominant;0,2,4,5,7,9,10,11", "Altered;0,1,3,4,6,8,10", ">"})
+    lines.push_back(line);
+  std::string content;
+  for (const auto& line : lines) content += line + "\r\n";
+  return os::WriteFileAtomic(folder + os::PathSeparator + scales::kScaleFileName, content.data(), content.size());
+}
+
 bool Write(const Image& image, const std::string& path) {
   if (WritePng(image, path)) return true;
   std::fprintf(stderr, "modara-shots: cannot write %s\n", path.c_str());
   return false;
+}
+
+// Moves the mouse onto the item of the open menu's deepest level with this caption, which
+// opens its submenu when it has one. False when no shown item has it.
+bool HoverMenuItem(HeadlessSession& ui, const std::string& caption) {
+  MenuWindow* menu = ui.OpenMenu();
+  if (!menu) return false;
+  for (const auto& item : menu->Level().Items()) {
+    if (item->separator || item->caption != caption) continue;
+    const Rect r = menu->ItemRect(item.get());
+    if (r.Empty()) return false;
+    ui.MouseMove(*menu, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return true;
+  }
+  return false;
+}
+
+// Clicks each caption in turn in the menu the control's click opens (a drop-down button).
+bool ChooseFromDropDown(HeadlessSession& ui, Control& button, std::initializer_list<const char*> path) {
+  ui.Click(button);
+  for (const char* caption : path)
+    if (!ui.ChooseMenuItem(caption)) return false;
+  return ui.OpenMenu() == nullptr;
+}
+
+void CloseMenus(HeadlessSession& ui) {
+  while (ui.OpenMenu()) ui.Key(Key::Escape);
+  App::Get().FlushDeletes();
+}
+
+// Answers the open question with the button of that caption, as the user does.
+bool Answer(HeadlessSession& ui, const std::string& caption) {
+  Form* question = ui.TopModal();
+  Control* button = question ? question->FindByCaption(caption) : nullptr;
+  if (!button) return false;
+  ui.Click(*button);
+  return ui.TopModal() == nullptr;
+}
+
+// One block as a host sends it: the events through effProcessEvents, then the audio call.
+void HostBlock(vst::AEffect* effect, int status, const std::vector<int>& notes, int velocity) {
+  std::vector<vst::VstMidiEvent> midi(notes.size());
+  // The pointer array runs past the two slots the struct declares: it is raw storage.
+  std::vector<unsigned char> storage(offsetof(vst::VstEvents, events) + sizeof(vst::VstEvent*) * (notes.size() + 2));
+  auto* list = reinterpret_cast<vst::VstEvents*>(storage.data());
+  list->numEvents = static_cast<int32_t>(notes.size());
+  auto** slots = reinterpret_cast<vst::VstEvent**>(storage.data() + offsetof(vst::VstEvents, events));
+  for (size_t i = 0; i < notes.size(); ++i) {
+    vst::VstMidiEvent& e = midi[i];
+    e.type = vst::kVstMidiType;
+    e.byteSize = sizeof(vst::VstMidiEvent);
+    e.midiData[0] = static_cast<char>(status);
+    e.midiData[1] = static_cast<char>(notes[i]);
+    e.midiData[2] = static_cast<char>(velocity);
+    slots[i] = reinterpret_cast<vst::VstEvent*>(&e);
+  }
+  effect->dispatcher(effect, vst::effProcessEvents, 0, 0, list, 0.0f);
+  constexpr int kFrames = 64;
+  std::vector<float> left(kFrames), right(kFrames);
+  float* outputs[2] = {left.data(), right.data()};
+  effect->processReplacing(effect, nullptr, outputs, kFrames);
+}
+
+void EditIdle(vst::AEffect* effect) { effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); }
+
+// Renders one skin's shots; false when a step did not happen as a user would see it.
+bool ShootSkin(int skin, const std::string& dir) {
+  HeadlessSession ui;
+  ui.Backend().SetScreenSize({1280, 900});
+  ui.Backend().SetHostOrigin({40, 40});
+  auto* module = new TVSTPlugin(PluginEditorLibrary());
+  if (!module->Create()) return false;
+  module->SetSkin(skin);
+  MakePresets(*module);
+  module->SetPresetName("Bright Keys");
+  vst::AEffect* effect = module->Effect();
+  if (effect->dispatcher(effect, vst::effEditOpen, 0, 0, ui.HostWindow(), 0.0f) != 1) {
+    std::fprintf(stderr, "modara-shots: the editor did not open\n");
+    return false;
+  }
+  auto* window = dynamic_cast<TEditorWindow*>(module->Editor());
+  auto& form = static_cast<TfrmEditor&>(window->Form());
+  const std::string suffix = "-" + Lower(StyleCaption(skin)) + ".png";
+  bool ok = true;
+  auto step = [&ok](bool done, const char* what) {
+    if (!done) std::fprintf(stderr, "modara-shots: %s did not work\n", what);
+    ok &= done;
+  };
+
+  step(ChooseFromDropDown(ui, *form.btnScale, {"Dorian"}), "choosing Dorian");
+  step(ChooseFromDropDown(ui, *form.btnTonic, {"D"}), "choosing the tonic D");
+  ui.Click(*form.btnApply);
+  step(ui.TopModal() != nullptr, "the Apply question");
+  ok &= Write(Screen(ui), dir + "/apply" + suffix);
+  step(Answer(ui, "Yes"), "answering Yes");
+  module->SetPresetName("Dorian Bass");
+  ui.MouseMoveAt(kParked);
+  ok &= Write(Screen(ui), dir + "/editor" + suffix);
+
+  ui.Click(*form.btnMenu);
+  step(HoverMenuItem(ui, "Skin"), "opening the Skin submenu");
+  ok &= Write(Screen(ui), dir + "/menu" + suffix);
+  CloseMenus(ui);
+
+  ui.Click(*form.btnMenu);
+  step(ui.ChooseMenuItem("Init"), "the Init command");
+  ok &= Write(Screen(ui), dir + "/dialog" + suffix);
+  step(Answer(ui, "No"), "answering No");
+
+  ui.Click(*form.btnPresets);
+  ok &= Write(Screen(ui), dir + "/browser" + suffix);
+  if (Form* browser = ui.TopModal()) browser->Close(ModalResult::Cancel);
+  App::Get().FlushDeletes();
+
+  // A right-click low on the E key, where no black key covers it.
+  const TGuiSingleKey& keyE = form.MidiKeys->Key(4);
+  ui.RightClick(*form.MidiKeys, {(keyE.Left + keyE.Right) / 2, keyE.Bottom - 24});
+  step(ui.OpenMenu() != nullptr, "the note popup");
+  ok &= Write(Screen(ui), dir + "/note" + suffix);
+  CloseMenus(ui);
+
+  // A scale from the group, applied, then the menu again with the group open and the mouse
+  // on the other scale of the group.
+  step(ChooseFromDropDown(ui, *form.btnScale, {"Jazz", "Bebop Dominant"}), "choosing Bebop Dominant");
+  ui.Click(*form.btnApply);
+  step(Answer(ui, "Yes"), "applying Bebop Dominant");
+  ui.Click(*form.btnScale);
+  step(HoverMenuItem(ui, "Jazz") && HoverMenuItem(ui, "Altered"), "opening the Jazz group");
+  ok &= Write(Screen(ui), dir + "/scales" + suffix);
+  CloseMenus(ui);
+
+  // The host plays C#, E and G; the next idle shows them.
+  ui.MouseMoveAt(kParked);
+  const std::vector<int> chord = {61, 64, 67};
+  HostBlock(effect, 0x90, chord, 100);
+  EditIdle(effect);
+  ok &= Write(Screen(ui), dir + "/chord" + suffix);
+  HostBlock(effect, 0x80, chord, 0);
+  EditIdle(effect);
+
+  effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+  return ok;
 }
 
 }  // namespace
@@ -86,54 +249,12 @@ int main(int argc, char** argv) {
 #else
   setenv("MODARA_DATA_DIR", data.c_str(), 1);
 #endif
+  if (!WriteScaleLibrary(data)) {
+    std::fprintf(stderr, "modara-shots: cannot write the scale library into %s\n", data.c_str());
+    return 1;
+  }
 
   bool ok = true;
-  for (int skin = 0; skin < kStyleCount; ++skin) {
-    HeadlessSession ui;
-    ui.Backend().SetScreenSize({1280, 900});
-    ui.Backend().SetHostOrigin({40, 40});
-    auto* module = new TVSTPlugin(PluginEditorLibrary());
-    if (!module->Create()) return 1;
-    module->SetSkin(skin);
-    MakePresets(module->PresetFolder, *module);
-    module->SetPresetName("Bright Keys");
-    vst::AEffect* effect = module->Effect();
-    if (effect->dispatcher(effect, vst::effEditOpen, 0, 0, ui.HostWindow(), 0.0f) != 1) {
-      std::fprintf(stderr, "modara-shots: the editor did not open\n");
-      return 1;
-    }
-    auto* window = dynamic_cast<TEditorWindow*>(module->Editor());
-    auto& form = static_cast<TfrmEditor&>(window->Form());
-    const std::string suffix = "-" + Lower(StyleCaption(skin)) + ".png";
-    form.ShowInfo("C3 > D3   E3 > F#3");
-    ok &= Write(Screen(ui), dir + "/editor" + suffix);
-
-    ui.Click(*form.btnMenu);
-    if (MenuWindow* menu = ui.OpenMenu()) {
-      // Hover "Skin" so that its submenu opens as a user would see it.
-      for (const auto& item : menu->Level().Items()) {
-        if (item->caption != "Skin") continue;
-        const Rect r = menu->ItemRect(item.get());
-        ui.MouseMove(*menu, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        ui.Advance(600);
-      }
-    }
-    ok &= Write(Screen(ui), dir + "/menu" + suffix);
-    ui.Key(Key::Escape);
-    ui.Key(Key::Escape);
-    App::Get().FlushDeletes();
-
-    ui.Click(*form.btnMenu);
-    ui.ChooseMenuItem("Init");
-    ok &= Write(Screen(ui), dir + "/dialog" + suffix);
-    if (Form* question = ui.TopModal()) question->Close(ModalResult::No);
-
-    ui.Click(*form.btnPresets);
-    ok &= Write(Screen(ui), dir + "/browser" + suffix);
-    if (Form* browser = ui.TopModal()) browser->Close(ModalResult::Cancel);
-
-    effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
-  }
+  for (int skin = 0; skin < kStyleCount; ++skin) ok &= ShootSkin(skin, dir);
   return ok ? 0 : 1;
 }

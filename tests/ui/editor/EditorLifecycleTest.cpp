@@ -135,5 +135,50 @@ TEST_F(EditorFixture, FocusFollowsTheMouse) {
   EXPECT_EQ(Editor().ActiveControl(), Editor().panHeading);
 }
 
+TEST_F(EditorFixture, AHighlightTheModuleNoLongerHoldsLetsGoAtTheNextIdle) {
+  // A note-on mark that raced the opening of the window arrives without the module holding
+  // the note, and no note-off will follow: it must not keep the mouse from previewing.
+  host.Block({{0x90, 64, 90, 0}});
+  Idle();
+  ASSERT_EQ(Editor().HighlightedNotes.Count(), 1);
+  Editor().HighlightNoteOn(61);
+  plugin->EditorUpdateRequested.store(true);  // as the mark's note-on did
+  Idle();
+  ASSERT_EQ(Editor().HighlightedNotes.Count(), 1);
+  EXPECT_EQ(Editor().HighlightedNotes.GetItem(0).Note, 64);
+  EXPECT_FALSE(Editor().MidiKeys->Key(1).Has(TGuiSingleKey::kDown));
+  EXPECT_TRUE(Editor().MidiKeys->Key(4).Has(TGuiSingleKey::kDown));
+  host.Block({{0x80, 64, 0, 0}});
+  Idle();
+  EXPECT_TRUE(Editor().HighlightedNotes.Empty());
+  EXPECT_FALSE(Editor().MidiKeys->Key(4).Has(TGuiSingleKey::kDown));
+}
+
+TEST_F(EditorFixture, AStateTheHostLoadsShowsInTheOpenWindow) {
+  TScaleMap& map = *plugin->ScaleMap;
+  map.ScaleName = "Dorian";
+  map.Tonic = 2;
+  map.EasyMode = false;
+  void* data = nullptr;
+  const auto size = host.Dispatch(vst::effGetChunk, 1, 0, &data);
+  ASSERT_GT(size, 0);
+  const std::vector<uint8_t> chunk(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  map.Reset();
+  Editor().LoadFromModule();
+  ASSERT_EQ(Editor().btnScale->Caption(), "Major");
+
+  host.Dispatch(vst::effSetChunk, 1, static_cast<vst::VstIntPtr>(chunk.size()), const_cast<uint8_t*>(chunk.data()));
+  Idle();
+  EXPECT_EQ(Editor().btnScale->Caption(), "Dorian");
+  EXPECT_EQ(Editor().btnTonic->Caption(), "D");
+  EXPECT_FALSE(Editor().chkEasyMode->Checked());
+  // An idle without a new state leaves a choice the user has not applied yet alone.
+  Editor().btnTonic->SelectedTag = 5;
+  Editor().UpdateTonicButton();
+  host.Block({{0x90, 60, 90, 0}});
+  Idle();
+  EXPECT_EQ(Editor().btnTonic->Caption(), "F");
+}
+
 }  // namespace
 }  // namespace editor_test

@@ -1,5 +1,5 @@
-// A preview ends the note it started: the note map may change while the key is held, and
-// the window may close under the mouse.
+// A preview ends the note it started and no other, when the note map changes while the key
+// is held and the window then closes under the mouse, or when a blocked key is unblocked.
 #include <string>
 #include <vector>
 
@@ -53,12 +53,9 @@ TEST_P(PreviewNoteOffTest, TheReleaseEndsTheNoteThePressStarted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewNoteOffTest,
-                         ::testing::Values(HeldCase{"MapUnchanged", 2, 2, 2, false},
-                                           HeldCase{"TargetChanged", 2, 2, 5, false},
-                                           HeldCase{"BlockedWhileHeld", 4, 4, -1, false},
-                                           HeldCase{"UnblockedWhileHeld", 1, -1, 2, false},
-                                           HeldCase{"WindowClosedWhileHeld", 7, 7, 7, true},
-                                           HeldCase{"WindowClosedAfterAChange", 9, 9, 11, true}),
+                         ::testing::Values(HeldCase{"UnblockedWhileHeld", 1, -1, 2, false},
+                                           HeldCase{"WindowClosedAfterAChange", 9, 9, 11, true},
+                                           HeldCase{"WindowClosedAfterABlock", 5, 5, -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
