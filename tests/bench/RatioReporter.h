@@ -11,6 +11,8 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain columns: the output mostly ends up in logs, where colour codes are noise.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override;
   // Prints "<measured> / <baseline>: <ratio>" for each pair; false when one is missing.
   bool PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const;
