@@ -50,4 +50,10 @@ bool UserLocale::TestLocaleAvailable() {
 
 }  // namespace testing_support
 
+// glibc's newlocale never frees the list it builds of LOCPATH's folders. Only the tests set
+// LOCPATH, so the leak checker of the sanitizer builds is told to pass over that list.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:__argz_add_sep\n";
+}
+
 #endif
