@@ -141,8 +141,14 @@ void TVSTPluginBase::LoadChunk(int32_t Program, bool IsPreset) {
                 kLoadCaption);
     return;
   }
+  // A host's chunk that fails half-way leaves the state as it was, not half read: what was
+  // there is saved first and put back.
+  std::vector<uint8_t> previous;
+  SaveToChunk(previous, nullptr);
   if (!LoadFromChunk(container.payload, container.payloadSize, true, nullptr)) {
     ParameterValues->ResetToDefaults();
+    const state::ContainerView saved = state::ParseProgramChunk(previous.data(), previous.size());
+    if (saved.Ok()) LoadFromChunk(saved.payload, saved.payloadSize, false, nullptr);
   }
 }
 

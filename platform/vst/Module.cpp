@@ -402,7 +402,10 @@ VstIntPtr Module::GetChunk(bool isPreset, void** data) {
 }
 
 VstIntPtr Module::SetChunk(bool isPreset, VstIntPtr size, const void* data) {
-  chunkForHost_.clear();
+  // The host may hand back the very buffer GetChunk lent it: the lent bytes stay alive here
+  // until they are read, instead of being read out of a cleared vector.
+  std::vector<uint8_t> lent;
+  lent.swap(chunkForHost_);
   if (data == nullptr || size <= 0 || size > kMaxChunkBytes) return 0;
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (isPreset) {
