@@ -138,7 +138,7 @@ TEST_F(StateTest, BadHostChunksLeaveTheStateAsItWas) {
   }
 }
 
-TEST_F(StateTest, DamagedStreamsReportTheReaderErrorAndKeepWhatWasRead) {
+TEST_F(StateTest, DamagedStreamsReportTheReaderErrorAndLeaveTheStateAsItWas) {
   struct Case {
     const char* name;
     Bytes payload;
@@ -162,7 +162,8 @@ TEST_F(StateTest, DamagedStreamsReportTheReaderErrorAndKeepWhatWasRead) {
     EXPECT_EQ(messages[0].Caption, "Load Preset");
     EXPECT_EQ(messages[0].Kind, TMsgDlgType::Warning);
     EXPECT_EQ(messages[0].Text, std::string("Error loading preset.\r\n\r\n\"") + c.detail + "\"") << c.name;
-    EXPECT_EQ(plugin->ScaleMap->GetScaleMap(1), -1) << c.name;  // reset before reading
+    // Not reset, nor half read: what was there before the chunk came.
+    EXPECT_EQ(plugin->ScaleMap->GetScaleMap(1), 4) << c.name;
   }
 }
 
