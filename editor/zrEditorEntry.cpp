@@ -9,7 +9,8 @@ TEditorLibrary PluginEditorLibrary() {
   TEditorLibrary library;
   library.Create = [](TVSTPluginBase& Module, void* ParentWindow) {
     auto* plugin = dynamic_cast<TVSTPlugin*>(&Module);
-    if (plugin == nullptr) return std::unique_ptr<IPluginEditor>();
+    // No window of the host's to open in: no editor, rather than a stray one of its own.
+    if (plugin == nullptr || ParentWindow == nullptr) return std::unique_ptr<IPluginEditor>();
     return TEditorWindow::Open(*plugin, ParentWindow, [plugin](TVSTPluginBase&) { return new TfrmEditor(*plugin); });
   };
   library.SelectStyle = [](int Skin) { gui::SetActiveStyle(Skin); };

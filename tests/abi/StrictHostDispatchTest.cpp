@@ -103,8 +103,11 @@ TEST_P(StrictHostDispatch, EveryOpcodeWithNullAndOddArguments) {
         for (float opt : {0.0f, -1.0f, 1e9f}) plugin->Dispatch(opcode, index, value, nullptr, opt);
       }
     }
-    // A null pointer opened no editor, whatever else came with it.
-    if (opcode == vst::effEditOpen) plugin->Dispatch(vst::effEditClose);
+    // No window to open an editor in: no editor, whatever else came with it.
+    if (opcode == vst::effEditOpen) {
+      EXPECT_EQ(plugin->Dispatch(vst::effEditOpen, 0, 0, nullptr), 0);
+      EXPECT_EQ(plugin->Dispatch(vst::effEditIdle), 0);
+    }
     ASSERT_TRUE(StillMapsNotes(*plugin)) << "after opcode " << opcode;
   }
 }
