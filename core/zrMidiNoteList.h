@@ -1,6 +1,11 @@
 // Held output notes, each with the incoming note that switched it on, so that the incoming
 // note-off ends exactly that note. Used on the processing thread only: the records live in
 // fixed storage reserved at creation and keep their insertion order.
+//
+// Every step the processing thread takes costs the same however many notes are held: the
+// records are linked in insertion order (so a record leaves from anywhere in constant
+// time), and tables indexed by channel and note find the records of an output note and the
+// latest record of an incoming note, each through a short chain in insertion order.
 #pragma once
 
 #include <array>
@@ -24,27 +29,73 @@ class TMidiNoteList {
  public:
   // Without duplicates there is at most one record per output note and channel.
   static constexpr int kCapacity = kMidiNotes * kMidiChannels;
+  // A slot that holds no record.
+  static constexpr int kNone = -1;
+
+  TMidiNoteList();
 
   // false: AddNote adds no second record for an output note already held on its channel.
   bool AllowDuplicates = false;
 
   int Count() const { return count_; }
-  TMidiNoteItem& GetItem(int Index) { return items_[static_cast<size_t>(Index)]; }
-  const TMidiNoteItem& GetItem(int Index) const { return items_[static_cast<size_t>(Index)]; }
 
-  // The first index whose output note is Note on OutChannel; -1 when none.
-  int IndexOfOutNote(int32_t OutChannel, int32_t Note) const;
+  // ---- Records by slot: each call takes constant time ----
+  // The slots in insertion order: First, then Next until kNone.
+  int First() const { return order_.first; }
+  int Next(int Slot) const { return nodes_[static_cast<size_t>(Slot)].next; }
+  TMidiNoteItem& At(int Slot) { return nodes_[static_cast<size_t>(Slot)].item; }
+  const TMidiNoteItem& At(int Slot) const { return nodes_[static_cast<size_t>(Slot)].item; }
+  // The earliest and the latest record whose output note is Note on OutChannel; kNone when none.
+  int FirstOfOutNote(int32_t OutChannel, int32_t Note) const;
+  int LastOfOutNote(int32_t OutChannel, int32_t Note) const;
+  // The latest record on OutChannel whose incoming note is InNote; kNone when none.
+  int LastOfInNote(int32_t OutChannel, int32_t InNote) const;
+  // Removes one record, keeping the order of the others.
+  void Remove(int Slot);
 
   // Unless duplicates are allowed, returns the record already held for this output note on
-  // this channel; otherwise appends a new record. Null only when the storage is full.
+  // this channel; otherwise appends a new record. Null when the storage is full, or when a
+  // channel is outside 0..15 or a note outside 0..127.
   TMidiNoteItem* AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel, int32_t OutNote,
                          int32_t Velocity);
+  void Clear();
 
-  // Removes one record, keeping the order of the others.
+  // ---- Records by position, counting from the first: these walk the list ----
+  // Index must be 0..Count()-1.
+  TMidiNoteItem& GetItem(int Index) { return At(SlotOfIndex(Index)); }
+  const TMidiNoteItem& GetItem(int Index) const { return At(SlotOfIndex(Index)); }
+  // The first index whose output note is Note on OutChannel; -1 when none.
+  int IndexOfOutNote(int32_t OutChannel, int32_t Note) const;
+  // Removes the record at Index; nothing when there is none.
   void Delete(int Index);
-  void Clear() { count_ = 0; }
 
  private:
-  std::array<TMidiNoteItem, kCapacity> items_{};
+  // A record and its links; kNone ends a chain.
+  struct Node {
+    TMidiNoteItem item;
+    int16_t prev, next;        // all records, in insertion order; next also chains free slots
+    int16_t outPrev, outNext;  // records of the same output channel and note
+    int16_t inPrev, inNext;    // records of the same output channel and incoming note
+  };
+  // Chain ends per channel and note.
+  struct Ends {
+    int16_t first = kNone;
+    int16_t last = kNone;
+  };
+
+  // Where a channel and note's chain ends are kept; kNone outside MIDI's range.
+  static int Key(int32_t Channel, int32_t Note);
+  // Chains whose links are the members Prev and Next of each node.
+  template <int16_t Node::*Prev, int16_t Node::*Next>
+  void Append(Ends& Chain, int Slot);
+  template <int16_t Node::*Prev, int16_t Node::*Next>
+  void Unlink(Ends& Chain, int Slot);
+  int SlotOfIndex(int Index) const;
+
+  std::array<Node, kCapacity> nodes_;
+  std::array<Ends, kCapacity> outNotes_;  // by Key(OutChannel, OutNote)
+  std::array<Ends, kCapacity> inNotes_;   // by Key(OutChannel, InNote)
+  Ends order_;                            // all records
+  int free_ = kNone;
   int count_ = 0;
 };

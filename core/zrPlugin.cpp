@@ -147,19 +147,18 @@ void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
   out = LimitInt(out, 0, 127);
   // A record changes only together with an event that goes out, so a full block never
   // leaves a note sounding without its record.
-  const bool retrigger = HeldNotes->IndexOfOutNote(Channel, out) >= 0;
+  const bool retrigger = HeldNotes->FirstOfOutNote(Channel, out) != TMidiNoteList::kNone;
   if (!Output().HasRoom(retrigger ? 2 : 1)) return;
   // A note already sounding on this channel is switched off first (at offset 0, so the
-  // off always precedes the new on).
-  for (int i = HeldNotes->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem held = HeldNotes->GetItem(i);
-    if (held.OutChannel != Channel || held.OutNote != out) continue;
+  // off always precedes the new on), latest record first.
+  for (int slot; (slot = HeldNotes->LastOfOutNote(Channel, out)) != TMidiNoteList::kNone;) {
+    const TMidiNoteItem held = HeldNotes->At(slot);
     Output().NoteOff(Channel, out, held.Velocity, 0);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) {
       HighlightsChanged.store(true);
       EditorUpdateRequested.store(true);
     }
-    HeldNotes->Delete(i);
+    HeldNotes->Remove(slot);
   }
   Output().NoteOn(Channel, out, Velocity, Delta);
   HeldNotes->AddNote(Channel, Note, Channel, out, Velocity);
@@ -171,13 +170,12 @@ void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
 
 void TVSTPlugin::NoteOff(int Channel, int Note, int32_t Delta) {
   // Found through the record of its note-on, whatever the map says now, so the note that
-  // sounded is the note that ends.
-  for (int i = HeldNotes->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem held = HeldNotes->GetItem(i);
-    if (held.OutChannel != Channel || held.InNote != Note) continue;
+  // sounded is the note that ends: the latest record of this incoming note on this channel.
+  const int slot = HeldNotes->LastOfInNote(Channel, Note);
+  if (slot != TMidiNoteList::kNone) {
+    const TMidiNoteItem& held = HeldNotes->At(slot);
     // Without room the record stays, so the transport stop can still end the note.
-    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) HeldNotes->Delete(i);
-    break;
+    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) HeldNotes->Remove(slot);
   }
   if (EditorIsOpen() && HighlightNoteOff(Note)) {
     HighlightsChanged.store(true);
@@ -186,14 +184,13 @@ void TVSTPlugin::NoteOff(int Channel, int Note, int32_t Delta) {
 }
 
 void TVSTPlugin::ReleaseAllNotes() {
-  int released = 0;
-  while (released < HeldNotes->Count() && Output().HasRoom()) {
-    const TMidiNoteItem& held = HeldNotes->GetItem(released++);
+  // Records are released first to last; what does not fit waits for the next block.
+  for (int slot; (slot = HeldNotes->First()) != TMidiNoteList::kNone && Output().HasRoom();) {
+    const TMidiNoteItem held = HeldNotes->At(slot);
     Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, 0);
+    HeldNotes->Remove(slot);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) EditorUpdateRequested.store(true);
   }
-  // Records are released first to last; what is left waits for the next block.
-  for (int i = released - 1; i >= 0; --i) HeldNotes->Delete(i);
   releasePending_ = HeldNotes->Count() > 0;
 }
 
