@@ -99,3 +99,78 @@ class TMidiNoteList {
   int free_ = kNone;
   int count_ = 0;
 };
+
+// ---- Inline: the steps the processing thread takes for every note ----
+
+inline int TMidiNoteList::Key(int32_t Channel, int32_t Note) {
+  if (static_cast<uint32_t>(Channel) >= kMidiChannels || static_cast<uint32_t>(Note) >= kMidiNotes) return kNone;
+  return Channel * kMidiNotes + Note;
+}
+
+inline int TMidiNoteList::FirstOfOutNote(int32_t OutChannel, int32_t Note) const {
+  const int key = Key(OutChannel, Note);
+  return key == kNone ? kNone : outNotes_[static_cast<size_t>(key)].first;
+}
+
+inline int TMidiNoteList::LastOfOutNote(int32_t OutChannel, int32_t Note) const {
+  const int key = Key(OutChannel, Note);
+  return key == kNone ? kNone : outNotes_[static_cast<size_t>(key)].last;
+}
+
+inline int TMidiNoteList::LastOfInNote(int32_t OutChannel, int32_t InNote) const {
+  const int key = Key(OutChannel, InNote);
+  return key == kNone ? kNone : inNotes_[static_cast<size_t>(key)].last;
+}
+
+template <int16_t TMidiNoteList::Node::*Prev, int16_t TMidiNoteList::Node::*Next>
+inline void TMidiNoteList::Append(Ends& Chain, int Slot) {
+  Node& node = nodes_[static_cast<size_t>(Slot)];
+  node.*Prev = Chain.last;
+  node.*Next = kNone;
+  if (Chain.last != kNone) nodes_[static_cast<size_t>(Chain.last)].*Next = static_cast<int16_t>(Slot);
+  else Chain.first = static_cast<int16_t>(Slot);
+  Chain.last = static_cast<int16_t>(Slot);
+}
+
+template <int16_t TMidiNoteList::Node::*Prev, int16_t TMidiNoteList::Node::*Next>
+inline void TMidiNoteList::Unlink(Ends& Chain, int Slot) {
+  const Node& node = nodes_[static_cast<size_t>(Slot)];
+  if (node.*Prev != kNone) nodes_[static_cast<size_t>(node.*Prev)].*Next = node.*Next;
+  else Chain.first = node.*Next;
+  if (node.*Next != kNone) nodes_[static_cast<size_t>(node.*Next)].*Prev = node.*Prev;
+  else Chain.last = node.*Prev;
+}
+
+inline TMidiNoteItem* TMidiNoteList::AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
+                                             int32_t OutNote, int32_t Velocity) {
+  const int outKey = Key(OutChannel, OutNote);
+  const int inKey = Key(OutChannel, InNote);
+  if (outKey == kNone || inKey == kNone) return nullptr;
+  if (!AllowDuplicates) {
+    const int existing = outNotes_[static_cast<size_t>(outKey)].first;
+    if (existing != kNone) return &At(existing);
+  }
+  if (free_ == kNone) return nullptr;
+  const int slot = free_;
+  Node& node = nodes_[static_cast<size_t>(slot)];
+  free_ = node.next;
+  node.item = TMidiNoteItem{InChannel, InNote, OutChannel, OutNote, Velocity};
+  Append<&Node::prev, &Node::next>(order_, slot);
+  Append<&Node::outPrev, &Node::outNext>(outNotes_[static_cast<size_t>(outKey)], slot);
+  Append<&Node::inPrev, &Node::inNext>(inNotes_[static_cast<size_t>(inKey)], slot);
+  ++count_;
+  return &node.item;
+}
+
+inline void TMidiNoteList::Remove(int Slot) {
+  Node& node = nodes_[static_cast<size_t>(Slot)];
+  // A stored record's channel and notes are always within MIDI's range.
+  const int outKey = node.item.OutChannel * kMidiNotes + node.item.OutNote;
+  const int inKey = node.item.OutChannel * kMidiNotes + node.item.InNote;
+  Unlink<&Node::prev, &Node::next>(order_, Slot);
+  Unlink<&Node::outPrev, &Node::outNext>(outNotes_[static_cast<size_t>(outKey)], Slot);
+  Unlink<&Node::inPrev, &Node::inNext>(inNotes_[static_cast<size_t>(inKey)], Slot);
+  node.next = static_cast<int16_t>(free_);
+  free_ = Slot;
+  --count_;
+}

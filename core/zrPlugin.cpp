@@ -110,6 +110,16 @@ void TVSTPlugin::StartBlock() {
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
   StartBlock();
+  HandleMidi(Message);
+}
+
+void TVSTPlugin::VSTModuleProcessEvents(const vst::MidiMessages& Messages) {
+  // The block's leftovers once per call, then every message without a further look.
+  StartBlock();
+  Messages.ForEach([this](const vst::MidiMessage& Message) { HandleMidi(Message); });
+}
+
+void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message) {
   TVSTPluginBase::VSTModuleProcessMidi(Message);
   const int channel = Message.status & 0x0F;
   const int kind = Message.status & 0xF0;
@@ -139,12 +149,11 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
 }
 
 void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
-  int32_t out = ScaleMap->MapNote(Note);
+  const int32_t out = mappedNotes_.Get(*ScaleMap, Note);  // limited to 0..127
   if (out == TScaleMap::kBlocked) {
     if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
     return;
   }
-  out = LimitInt(out, 0, 127);
   // A record changes only together with an event that goes out, so a full block never
   // leaves a note sounding without its record.
   const bool retrigger = HeldNotes->FirstOfOutNote(Channel, out) != TMidiNoteList::kNone;

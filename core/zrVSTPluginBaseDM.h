@@ -135,7 +135,10 @@ class TVSTPluginBase : public vst::Module {
  protected:
   void VSTModuleCreate() override;
   void VSTModuleDestroy() override;
-  void VSTModuleProcessMidi(const vst::MidiMessage& Message) override;
+  // Controllers are learned or move their assigned parameters; other messages pass by.
+  void VSTModuleProcessMidi(const vst::MidiMessage& Message) override {
+    if ((Message.status & 0xF0) == 0xB0) ControllerArrived(Message.data1 & 0x7F, Message.data2 & 0x7F);
+  }
   void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
                                    int32_t Frames) override;
   void VSTModuleEditIdle() override;
@@ -159,6 +162,7 @@ class TVSTPluginBase : public vst::Module {
   };
   static constexpr int kMaxResolvedAssignments = 256;
 
+  void ControllerArrived(int Number, int Value);
   void ApplyAssignments(int Number, int Value);
   void FinishPendingLearn();
 
