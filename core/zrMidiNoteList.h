@@ -4,8 +4,10 @@
 //
 // Every step the processing thread takes costs the same however many notes are held: the
 // records are linked in insertion order (so a record leaves from anywhere in constant
-// time), and tables indexed by channel and note find the records of an output note and the
-// latest record of an incoming note, each through a short chain in insertion order.
+// time), and per channel and note two more chains in insertion order lead to the records of
+// an output note and to those of an incoming note. Each chain is a ring closed by an
+// anchor of its own, so linking and unlinking take no branch and a record leaves every
+// chain without looking up which ones it is in.
 #pragma once
 
 #include <array>
@@ -41,10 +43,10 @@ class TMidiNoteList {
 
   // ---- Records by slot: each call takes constant time ----
   // The slots in insertion order: First, then Next until kNone.
-  int First() const { return order_.first; }
-  int Next(int Slot) const { return nodes_[static_cast<size_t>(Slot)].next; }
-  TMidiNoteItem& At(int Slot) { return nodes_[static_cast<size_t>(Slot)].item; }
-  const TMidiNoteItem& At(int Slot) const { return nodes_[static_cast<size_t>(Slot)].item; }
+  int First() const { return RecordOrNone(order_[kOrderAnchor].next); }
+  int Next(int Slot) const { return RecordOrNone(order_[static_cast<size_t>(Slot)].next); }
+  TMidiNoteItem& At(int Slot) { return items_[static_cast<size_t>(Slot)]; }
+  const TMidiNoteItem& At(int Slot) const { return items_[static_cast<size_t>(Slot)]; }
   // The earliest and the latest record whose output note is Note on OutChannel; kNone when none.
   int FirstOfOutNote(int32_t OutChannel, int32_t Note) const;
   int LastOfOutNote(int32_t OutChannel, int32_t Note) const;
@@ -70,107 +72,96 @@ class TMidiNoteList {
   void Delete(int Index);
 
  private:
-  // A record and its links; kNone ends a chain.
-  struct Node {
-    TMidiNoteItem item;
-    int16_t prev, next;        // all records, in insertion order; next also chains free slots
-    int16_t outPrev, outNext;  // records of the same output channel and note
-    int16_t inPrev, inNext;    // records of the same output channel and incoming note
+  // A place in a ring: slots 0..kCapacity-1 are records, higher ones are anchors.
+  struct Link {
+    int16_t prev;
+    int16_t next;
   };
-  // Chain ends per channel and note.
-  struct Ends {
-    int16_t first = kNone;
-    int16_t last = kNone;
-  };
+  static constexpr int kKeys = kMidiChannels * kMidiNotes;
+  static constexpr size_t kOrderAnchor = kCapacity;
 
-  // Where a channel and note's chain ends are kept; kNone outside MIDI's range.
-  static int Key(int32_t Channel, int32_t Note);
-  // Chains whose links are the members Prev and Next of each node.
-  template <int16_t Node::*Prev, int16_t Node::*Next>
-  void Append(Ends& Chain, int Slot);
-  template <int16_t Node::*Prev, int16_t Node::*Next>
-  void Unlink(Ends& Chain, int Slot);
+  // The anchor of a channel and note's ring; kNone outside MIDI's range.
+  static int Anchor(int32_t Channel, int32_t Note);
+  static int RecordOrNone(int Place) { return Place < kCapacity ? Place : kNone; }
+  template <size_t Size>
+  static void LinkBefore(std::array<Link, Size>& Ring, int Anchor, int Slot);
+  template <size_t Size>
+  static void Unlink(std::array<Link, Size>& Ring, int Slot);
   int SlotOfIndex(int Index) const;
 
-  std::array<Node, kCapacity> nodes_;
-  std::array<Ends, kCapacity> outNotes_;  // by Key(OutChannel, OutNote)
-  std::array<Ends, kCapacity> inNotes_;   // by Key(OutChannel, InNote)
-  Ends order_;                            // all records
+  std::array<TMidiNoteItem, kCapacity> items_{};
+  std::array<Link, kCapacity + 1> order_;        // all records; free slots chain through next
+  std::array<Link, kCapacity + kKeys> outNotes_;  // anchors by output channel and note
+  std::array<Link, kCapacity + kKeys> inNotes_;   // anchors by output channel and incoming note
   int free_ = kNone;
   int count_ = 0;
 };
 
 // ---- Inline: the steps the processing thread takes for every note ----
 
-inline int TMidiNoteList::Key(int32_t Channel, int32_t Note) {
+inline int TMidiNoteList::Anchor(int32_t Channel, int32_t Note) {
   if (static_cast<uint32_t>(Channel) >= kMidiChannels || static_cast<uint32_t>(Note) >= kMidiNotes) return kNone;
-  return Channel * kMidiNotes + Note;
+  return kCapacity + Channel * kMidiNotes + Note;
 }
 
 inline int TMidiNoteList::FirstOfOutNote(int32_t OutChannel, int32_t Note) const {
-  const int key = Key(OutChannel, Note);
-  return key == kNone ? kNone : outNotes_[static_cast<size_t>(key)].first;
+  const int anchor = Anchor(OutChannel, Note);
+  return anchor == kNone ? kNone : RecordOrNone(outNotes_[static_cast<size_t>(anchor)].next);
 }
 
 inline int TMidiNoteList::LastOfOutNote(int32_t OutChannel, int32_t Note) const {
-  const int key = Key(OutChannel, Note);
-  return key == kNone ? kNone : outNotes_[static_cast<size_t>(key)].last;
+  const int anchor = Anchor(OutChannel, Note);
+  return anchor == kNone ? kNone : RecordOrNone(outNotes_[static_cast<size_t>(anchor)].prev);
 }
 
 inline int TMidiNoteList::LastOfInNote(int32_t OutChannel, int32_t InNote) const {
-  const int key = Key(OutChannel, InNote);
-  return key == kNone ? kNone : inNotes_[static_cast<size_t>(key)].last;
+  const int anchor = Anchor(OutChannel, InNote);
+  return anchor == kNone ? kNone : RecordOrNone(inNotes_[static_cast<size_t>(anchor)].prev);
 }
 
-template <int16_t TMidiNoteList::Node::*Prev, int16_t TMidiNoteList::Node::*Next>
-inline void TMidiNoteList::Append(Ends& Chain, int Slot) {
-  Node& node = nodes_[static_cast<size_t>(Slot)];
-  node.*Prev = Chain.last;
-  node.*Next = kNone;
-  if (Chain.last != kNone) nodes_[static_cast<size_t>(Chain.last)].*Next = static_cast<int16_t>(Slot);
-  else Chain.first = static_cast<int16_t>(Slot);
-  Chain.last = static_cast<int16_t>(Slot);
+template <size_t Size>
+inline void TMidiNoteList::LinkBefore(std::array<Link, Size>& Ring, int Anchor, int Slot) {
+  const int16_t last = Ring[static_cast<size_t>(Anchor)].prev;
+  Ring[static_cast<size_t>(Slot)] = Link{last, static_cast<int16_t>(Anchor)};
+  Ring[static_cast<size_t>(last)].next = static_cast<int16_t>(Slot);
+  Ring[static_cast<size_t>(Anchor)].prev = static_cast<int16_t>(Slot);
 }
 
-template <int16_t TMidiNoteList::Node::*Prev, int16_t TMidiNoteList::Node::*Next>
-inline void TMidiNoteList::Unlink(Ends& Chain, int Slot) {
-  const Node& node = nodes_[static_cast<size_t>(Slot)];
-  if (node.*Prev != kNone) nodes_[static_cast<size_t>(node.*Prev)].*Next = node.*Next;
-  else Chain.first = node.*Next;
-  if (node.*Next != kNone) nodes_[static_cast<size_t>(node.*Next)].*Prev = node.*Prev;
-  else Chain.last = node.*Prev;
+template <size_t Size>
+inline void TMidiNoteList::Unlink(std::array<Link, Size>& Ring, int Slot) {
+  // Read as the halves they were written as, so that recent writes reach the reads at once.
+  const int16_t prev = Ring[static_cast<size_t>(Slot)].prev;
+  const int16_t next = Ring[static_cast<size_t>(Slot)].next;
+  Ring[static_cast<size_t>(prev)].next = next;
+  Ring[static_cast<size_t>(next)].prev = prev;
 }
 
 inline TMidiNoteItem* TMidiNoteList::AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
                                              int32_t OutNote, int32_t Velocity) {
-  const int outKey = Key(OutChannel, OutNote);
-  const int inKey = Key(OutChannel, InNote);
-  if (outKey == kNone || inKey == kNone) return nullptr;
+  const int outAnchor = Anchor(OutChannel, OutNote);
+  const int inAnchor = Anchor(OutChannel, InNote);
+  if (outAnchor == kNone || inAnchor == kNone) return nullptr;
   if (!AllowDuplicates) {
-    const int existing = outNotes_[static_cast<size_t>(outKey)].first;
+    const int existing = RecordOrNone(outNotes_[static_cast<size_t>(outAnchor)].next);
     if (existing != kNone) return &At(existing);
   }
   if (free_ == kNone) return nullptr;
   const int slot = free_;
-  Node& node = nodes_[static_cast<size_t>(slot)];
-  free_ = node.next;
-  node.item = TMidiNoteItem{InChannel, InNote, OutChannel, OutNote, Velocity};
-  Append<&Node::prev, &Node::next>(order_, slot);
-  Append<&Node::outPrev, &Node::outNext>(outNotes_[static_cast<size_t>(outKey)], slot);
-  Append<&Node::inPrev, &Node::inNext>(inNotes_[static_cast<size_t>(inKey)], slot);
+  free_ = RecordOrNone(order_[static_cast<size_t>(slot)].next);
+  TMidiNoteItem& item = items_[static_cast<size_t>(slot)];
+  item = TMidiNoteItem{InChannel, InNote, OutChannel, OutNote, Velocity};
+  LinkBefore(order_, kOrderAnchor, slot);
+  LinkBefore(outNotes_, outAnchor, slot);
+  LinkBefore(inNotes_, inAnchor, slot);
   ++count_;
-  return &node.item;
+  return &item;
 }
 
 inline void TMidiNoteList::Remove(int Slot) {
-  Node& node = nodes_[static_cast<size_t>(Slot)];
-  // A stored record's channel and notes are always within MIDI's range.
-  const int outKey = node.item.OutChannel * kMidiNotes + node.item.OutNote;
-  const int inKey = node.item.OutChannel * kMidiNotes + node.item.InNote;
-  Unlink<&Node::prev, &Node::next>(order_, Slot);
-  Unlink<&Node::outPrev, &Node::outNext>(outNotes_[static_cast<size_t>(outKey)], Slot);
-  Unlink<&Node::inPrev, &Node::inNext>(inNotes_[static_cast<size_t>(inKey)], Slot);
-  node.next = static_cast<int16_t>(free_);
+  Unlink(order_, Slot);
+  Unlink(outNotes_, Slot);
+  Unlink(inNotes_, Slot);
+  order_[static_cast<size_t>(Slot)].next = static_cast<int16_t>(free_ == kNone ? kOrderAnchor : free_);
   free_ = Slot;
   --count_;
 }

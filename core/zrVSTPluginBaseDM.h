@@ -153,7 +153,9 @@ class TVSTPluginBase : public vst::Module {
   void EditorPump() override;
 
   // Processing thread: moves waiting preview notes into the block's output, as many as fit.
-  void MergePreviewNotes();
+  void MergePreviewNotes() {
+    if (previewNotes_.Waiting()) MoveOutPreviewNotes();
+  }
 
  private:
   struct ResolvedAssignment {
@@ -163,6 +165,7 @@ class TVSTPluginBase : public vst::Module {
   static constexpr int kMaxResolvedAssignments = 256;
 
   void ControllerArrived(int Number, int Value);
+  void MoveOutPreviewNotes();
   void ApplyAssignments(int Number, int Value);
   void FinishPendingLearn();
 

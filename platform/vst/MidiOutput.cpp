@@ -11,7 +11,7 @@ MidiOutput::MidiOutput() {
   }
 }
 
-void MidiOutput::SendTo(HostCallback host, AEffect* effect) {
+void MidiOutput::SendQueued(HostCallback host, AEffect* effect) {
   const int sent = count_;
   count_ = 0;
   if (host == nullptr || sent == 0) return;

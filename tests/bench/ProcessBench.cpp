@@ -6,6 +6,9 @@
 // ends with Modara's cost as ratios to the two baselines measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,8 +36,18 @@ const std::vector<int64_t> kHeldNotes = {8, 450, testing_support::kMaxHeldBeside
 struct BenchHost {
   vst::VstTimeInfo time{};
   long eventsSeen = 0;
+  // A plug-in's events are valid only during its call, so a host copies them out, as here.
+  std::array<vst::VstMidiEvent, 1024> received{};
 };
 BenchHost benchHost;
+
+void TakeEvents(const vst::VstEvents* list) {
+  const auto* slots = reinterpret_cast<vst::VstEvent* const*>(reinterpret_cast<const unsigned char*>(list) +
+                                                              offsetof(vst::VstEvents, events));
+  const int count = std::min(list->numEvents, static_cast<int32_t>(benchHost.received.size()));
+  for (int i = 0; i < count; ++i) std::memcpy(&benchHost.received[static_cast<size_t>(i)], slots[i], sizeof(vst::VstMidiEvent));
+  benchHost.eventsSeen += list->numEvents;
+}
 
 // The transport always plays, so held notes stay held.
 vst::VstIntPtr HostCallback(vst::AEffect*, int32_t opcode, int32_t, vst::VstIntPtr, void* ptr, float) {
@@ -45,7 +58,7 @@ vst::VstIntPtr HostCallback(vst::AEffect*, int32_t opcode, int32_t, vst::VstIntP
       benchHost.time.flags = vst::kVstTransportPlaying;
       return reinterpret_cast<vst::VstIntPtr>(&benchHost.time);
     case vst::audioMasterProcessEvents:
-      benchHost.eventsSeen += static_cast<vst::VstEvents*>(ptr)->numEvents;
+      TakeEvents(static_cast<const vst::VstEvents*>(ptr));
       return 1;
     default:
       return 0;
