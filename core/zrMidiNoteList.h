@@ -60,6 +60,10 @@ class TMidiNoteList {
   // channel is outside 0..15 or a note outside 0..127.
   TMidiNoteItem* AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel, int32_t OutNote,
                          int32_t Velocity);
+  // AddNote for a caller that has just found no record of this output note on this channel:
+  // channels must be 0..15 and notes 0..127. Null only when the storage is full.
+  TMidiNoteItem* AddUnheldNote(int32_t InChannel, int32_t InNote, int32_t OutChannel, int32_t OutNote,
+                               int32_t Velocity);
   void Clear();
 
   // ---- Records by position, counting from the first: these walk the list ----
@@ -139,20 +143,24 @@ inline void TMidiNoteList::Unlink(std::array<Link, Size>& Ring, int Slot) {
 inline TMidiNoteItem* TMidiNoteList::AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
                                              int32_t OutNote, int32_t Velocity) {
   const int outAnchor = Anchor(OutChannel, OutNote);
-  const int inAnchor = Anchor(OutChannel, InNote);
-  if (outAnchor == kNone || inAnchor == kNone) return nullptr;
+  if (outAnchor == kNone || Anchor(OutChannel, InNote) == kNone) return nullptr;
   if (!AllowDuplicates) {
     const int existing = RecordOrNone(outNotes_[static_cast<size_t>(outAnchor)].next);
     if (existing != kNone) return &At(existing);
   }
+  return AddUnheldNote(InChannel, InNote, OutChannel, OutNote, Velocity);
+}
+
+inline TMidiNoteItem* TMidiNoteList::AddUnheldNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
+                                                   int32_t OutNote, int32_t Velocity) {
   if (free_ == kNone) return nullptr;
   const int slot = free_;
   free_ = RecordOrNone(order_[static_cast<size_t>(slot)].next);
   TMidiNoteItem& item = items_[static_cast<size_t>(slot)];
   item = TMidiNoteItem{InChannel, InNote, OutChannel, OutNote, Velocity};
   LinkBefore(order_, kOrderAnchor, slot);
-  LinkBefore(outNotes_, outAnchor, slot);
-  LinkBefore(inNotes_, inAnchor, slot);
+  LinkBefore(outNotes_, kCapacity + OutChannel * kMidiNotes + OutNote, slot);
+  LinkBefore(inNotes_, kCapacity + OutChannel * kMidiNotes + InNote, slot);
   ++count_;
   return &item;
 }

@@ -154,7 +154,7 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, 
   // A record changes only together with an event that goes out, so a full block never
   // leaves a note sounding without its record.
   if (!Output().NoteOn(Channel, out, Velocity, Delta)) return;
-  HeldNotes->AddNote(Channel, Note, Channel, out, Velocity);
+  HeldNotes->AddUnheldNote(Channel, Note, Channel, out, Velocity);
   if (EditorIsOpen()) MarkNoteOn(Note);
 }
 
