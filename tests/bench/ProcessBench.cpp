@@ -3,7 +3,9 @@
 // plug-in, both loaded from their shared libraries the way a host loads them, and for a
 // baseline in this program that only copies the events to the host. Each runs at 0, 16
 // and 64 note events per block while about 8, 450 and 2,040 other notes are held; the run
-// ends with Modara's cost as ratios to the two baselines measured in the same run.
+// ends with Modara's cost as ratios to the two baselines measured in the same run, and
+// with how much the ratio grows from the fewest to the most notes held. The host copies
+// every event it receives, as a host must, so all three pay the same for that.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
