@@ -167,16 +167,6 @@ void TVSTPluginBase::FinishPendingLearn() {
 
 // ---- Audio, editor and vendor requests ----
 
-void TVSTPluginBase::VSTModuleProcess32Replacing(const float* const* Inputs,
-                                                 float* const* Outputs, int32_t Frames) {
-  if (Outputs == nullptr) return;
-  for (int channel = 0; channel < Identity().numOutputs; ++channel) {
-    float* samples = Outputs[channel];
-    if (samples == nullptr) continue;
-    for (int32_t i = 0; i < Frames; ++i) samples[i] = 0.0f;
-  }
-}
-
 void TVSTPluginBase::VSTModuleEditIdle() {
   FinishPendingLearn();
   if (editor_) editor_->UpdateDisplay();

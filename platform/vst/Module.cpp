@@ -75,19 +75,7 @@ Module* Module::FromEffect(AEffect* effect) {
   return static_cast<Module*>(effect->object);
 }
 
-VstIntPtr Module::CallHost(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {
-  return host_ != nullptr ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
-}
-
 // ---- Services ----
-
-bool Module::QueryTransportPlaying(bool& playing) {
-  const VstIntPtr answer = CallHost(audioMasterGetTime, 0, kVstTransportPlaying, nullptr, 0.0f);
-  if (answer == 0) return false;
-  const auto* info = reinterpret_cast<const VstTimeInfo*>(answer);
-  playing = (info->flags & kVstTransportPlaying) != 0;
-  return true;
-}
 
 std::string Module::HostProductString() {
   if (hostProduct_.empty()) {

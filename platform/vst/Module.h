@@ -110,7 +110,12 @@ class Module {
   // ---- Services of the platform to the module ----
   MidiOutput& Output() { return output_; }
   // Asks the host whether its transport plays; false when it gives no time information.
-  bool QueryTransportPlaying(bool& playing);
+  bool QueryTransportPlaying(bool& playing) {
+    const VstIntPtr answer = CallHost(audioMasterGetTime, 0, kVstTransportPlaying, nullptr, 0.0f);
+    if (answer == 0) return false;
+    playing = (reinterpret_cast<const VstTimeInfo*>(answer)->flags & kVstTransportPlaying) != 0;
+    return true;
+  }
   // The host's product name, "Unknown" while the host gives none.
   std::string HostProductString();
   int32_t NumParameterProperties() const { return static_cast<int32_t>(identity_.parameters.size()); }
@@ -178,7 +183,9 @@ class Module {
   void CloseEditor();
   void FillParameterProperties(int32_t index, VstParameterProperties* props) const;
   bool ValidParameter(int32_t index) const { return index >= 0 && index < NumParameterProperties(); }
-  VstIntPtr CallHost(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
+  VstIntPtr CallHost(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {
+    return host_ != nullptr ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
+  }
 
   ModuleIdentity identity_;
   AEffect effect_{};
