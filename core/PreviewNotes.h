@@ -32,6 +32,8 @@ class TPreviewNotes {
   bool NoteOff(int Number, int Velocity);
 
   // ---- Consumer: the processing thread ----
+  // Whether a note waits; one look, so a block without previews pays nothing more.
+  bool Waiting() const { return queue_.Waiting(); }
   // Hands the waiting notes, oldest first, to Send (bool(const Note&)) until it refuses one;
   // the refused note waits for the next call.
   template <typename SendNote>

@@ -33,6 +33,11 @@ class SpscQueue {
     return true;
   }
 
+  // Consumer: whether a value waits.
+  bool Waiting() const {
+    return tail_.load(std::memory_order_relaxed) != head_.load(std::memory_order_acquire);
+  }
+
   // Consumer: takes the oldest value, which a TryPeek has just found.
   void PopFront() {
     const size_t tail = tail_.load(std::memory_order_relaxed);

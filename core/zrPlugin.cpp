@@ -103,13 +103,16 @@ void TVSTPlugin::LoadPluginState(state::ValueReader& Reader, const std::string& 
 
 // ---- MIDI ----
 
-void TVSTPlugin::StartBlock() {
-  if (releasePending_) ReleaseAllNotes();
-  MergePreviewNotes();
-}
+// Every message takes a short path kept in one loop over the block's messages; what only a
+// retriggered note or an open editor needs is out of line. Left to itself the compiler keeps
+// these steps as calls, which cost about a fifth of a busy block.
+#if defined(__GNUC__)
+#define MODARA_INLINE_STEP __attribute__((always_inline)) inline
+#else
+#define MODARA_INLINE_STEP inline
+#endif
 
-void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
-  StartBlock();
+MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message) {
   TVSTPluginBase::VSTModuleProcessMidi(Message);
   const int channel = Message.status & 0x0F;
   const int kind = Message.status & 0xF0;
@@ -138,62 +141,86 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
   }
 }
 
-void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
-  int32_t out = ScaleMap->MapNote(Note);
+MODARA_INLINE_STEP void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
+  const int32_t out = mappedNotes_.Get(*ScaleMap, Note);  // limited to 0..127
   if (out == TScaleMap::kBlocked) {
     if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
     return;
   }
-  out = LimitInt(out, 0, 127);
+  if (HeldNotes->FirstOfOutNote(Channel, out) != TMidiNoteList::kNone) {
+    RetriggerNoteOn(Channel, Note, out, Velocity, Delta);
+    return;
+  }
   // A record changes only together with an event that goes out, so a full block never
   // leaves a note sounding without its record.
-  const bool retrigger = HeldNotes->IndexOfOutNote(Channel, out) >= 0;
-  if (!Output().HasRoom(retrigger ? 2 : 1)) return;
-  // A note already sounding on this channel is switched off first (at offset 0, so the
-  // off always precedes the new on).
-  for (int i = HeldNotes->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem held = HeldNotes->GetItem(i);
-    if (held.OutChannel != Channel || held.OutNote != out) continue;
-    Output().NoteOff(Channel, out, held.Velocity, 0);
+  if (!Output().NoteOn(Channel, out, Velocity, Delta)) return;
+  HeldNotes->AddUnheldNote(Channel, Note, Channel, out, Velocity);
+  if (EditorIsOpen()) MarkNoteOn(Note);
+}
+
+void TVSTPlugin::RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta) {
+  if (!Output().HasRoom(2)) return;
+  // The note already sounding on this channel is switched off first (at offset 0, so the
+  // off always precedes the new on), latest record first.
+  for (int slot; (slot = HeldNotes->LastOfOutNote(Channel, Out)) != TMidiNoteList::kNone;) {
+    const TMidiNoteItem held = HeldNotes->At(slot);
+    Output().NoteOff(Channel, Out, held.Velocity, 0);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) {
       HighlightsChanged.store(true);
       EditorUpdateRequested.store(true);
     }
-    HeldNotes->Delete(i);
+    HeldNotes->Remove(slot);
   }
-  Output().NoteOn(Channel, out, Velocity, Delta);
-  HeldNotes->AddNote(Channel, Note, Channel, out, Velocity);
-  if (EditorIsOpen() && HighlightNoteOn(Note)) {
+  Output().NoteOn(Channel, Out, Velocity, Delta);
+  HeldNotes->AddNote(Channel, Note, Channel, Out, Velocity);
+  if (EditorIsOpen()) MarkNoteOn(Note);
+}
+
+MODARA_INLINE_STEP void TVSTPlugin::NoteOff(int Channel, int Note, int32_t Delta) {
+  // Found through the record of its note-on, whatever the map says now, so the note that
+  // sounded is the note that ends: the latest record of this incoming note on this channel.
+  const int slot = HeldNotes->LastOfInNote(Channel, Note);
+  if (slot != TMidiNoteList::kNone) {
+    const TMidiNoteItem& held = HeldNotes->At(slot);
+    // Without room the record stays, so the transport stop can still end the note.
+    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) HeldNotes->Remove(slot);
+  }
+  if (EditorIsOpen()) MarkNoteOff(Note);
+}
+
+void TVSTPlugin::MarkNoteOn(int Note) {
+  if (HighlightNoteOn(Note)) {
     HighlightsChanged.store(true);
     EditorUpdateRequested.store(true);
   }
 }
 
-void TVSTPlugin::NoteOff(int Channel, int Note, int32_t Delta) {
-  // Found through the record of its note-on, whatever the map says now, so the note that
-  // sounded is the note that ends.
-  for (int i = HeldNotes->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem held = HeldNotes->GetItem(i);
-    if (held.OutChannel != Channel || held.InNote != Note) continue;
-    // Without room the record stays, so the transport stop can still end the note.
-    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) HeldNotes->Delete(i);
-    break;
-  }
-  if (EditorIsOpen() && HighlightNoteOff(Note)) {
+void TVSTPlugin::MarkNoteOff(int Note) {
+  if (HighlightNoteOff(Note)) {
     HighlightsChanged.store(true);
     EditorUpdateRequested.store(true);
   }
+}
+
+void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
+  StartBlock();
+  HandleMidi(Message);
+}
+
+void TVSTPlugin::VSTModuleProcessEvents(const vst::MidiMessages& Messages) {
+  // The block's leftovers once per call, then every message without a further look.
+  StartBlock();
+  Messages.ForEach([this](const vst::MidiMessage& Message) { HandleMidi(Message); });
 }
 
 void TVSTPlugin::ReleaseAllNotes() {
-  int released = 0;
-  while (released < HeldNotes->Count() && Output().HasRoom()) {
-    const TMidiNoteItem& held = HeldNotes->GetItem(released++);
+  // Records are released first to last; what does not fit waits for the next block.
+  for (int slot; (slot = HeldNotes->First()) != TMidiNoteList::kNone && Output().HasRoom();) {
+    const TMidiNoteItem held = HeldNotes->At(slot);
     Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, 0);
+    HeldNotes->Remove(slot);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) EditorUpdateRequested.store(true);
   }
-  // Records are released first to last; what is left waits for the next block.
-  for (int i = released - 1; i >= 0; --i) HeldNotes->Delete(i);
   releasePending_ = HeldNotes->Count() > 0;
 }
 
@@ -236,10 +263,8 @@ bool TVSTPlugin::EditorOpen(void* ParentWindow) {
   return TVSTPluginBase::EditorOpen(ParentWindow);
 }
 
-void TVSTPlugin::SyncHighlightSession() {
-  const uint32_t session = editorSession_.load(std::memory_order_acquire);
-  if (session == seenEditorSession_) return;
-  seenEditorSession_ = session;
+void TVSTPlugin::StartHighlightSession() {
+  seenEditorSession_ = editorSession_.load(std::memory_order_acquire);
   bool cleared = false;
   for (auto& word : highlighted_) cleared |= word.exchange(0, std::memory_order_relaxed) != 0;
   // The editor may be showing a note marked just before it opened: let it look again.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/MappedNotes.h"
 #include "core/SpscQueue.h"
 #include "core/zrMidiNoteList.h"
 #include "core/zrScaleMap.h"
@@ -51,6 +52,7 @@ class TVSTPlugin : public TVSTPluginBase {
   void VSTModuleCreate() override;
   void VSTModuleDestroy() override;
   void VSTModuleProcessMidi(const vst::MidiMessage& Message) override;
+  void VSTModuleProcessEvents(const vst::MidiMessages& Messages) override;
   void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
                                    int32_t Frames) override;
   void VSTModuleEditIdle() override;
@@ -58,17 +60,30 @@ class TVSTPlugin : public TVSTPluginBase {
 
  private:
   // Work left over from the previous block, done before anything new.
-  void StartBlock();
+  void StartBlock() {
+    if (releasePending_) ReleaseAllNotes();
+    MergePreviewNotes();
+  }
+  void HandleMidi(const vst::MidiMessage& Message);
   void NoteOn(int Channel, int Note, int Velocity, int32_t Delta);
+  void RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta);
   void NoteOff(int Channel, int Note, int32_t Delta);
+  // An incoming note switched on or off, told to the open editor.
+  void MarkNoteOn(int Note);
+  void MarkNoteOff(int Note);
   // Marks for the open editor. On is always news; Off is news when the note was marked.
   bool HighlightNoteOn(int Note);
   bool HighlightNoteOff(int Note);
   void PushHighlightMark(int Note, bool On);
-  void SyncHighlightSession();
+  // Drops the highlight bits of an editor that was replaced by a newer one.
+  void SyncHighlightSession() {
+    if (editorSession_.load(std::memory_order_acquire) != seenEditorSession_) StartHighlightSession();
+  }
+  void StartHighlightSession();
 
   TEditorLibrary editorLibrary_;
   bool releasePending_ = false;  // processing thread
+  TMappedNotes mappedNotes_;     // processing thread
   SpscQueue<THighlightMark, 1024> highlightMarks_;
   std::atomic<bool> highlightOverflow_{false};
   std::array<std::atomic<uint32_t>, 4> highlighted_{};  // one bit per incoming note

@@ -18,7 +18,13 @@ class TScaleMap {
 
   // Index must be 0 to 11.
   int32_t GetScaleMap(int Index) const { return entries_[Index].load(std::memory_order_relaxed); }
-  void SetScaleMap(int Index, int32_t Value) { entries_[Index].store(Value, std::memory_order_relaxed); }
+  void SetScaleMap(int Index, int32_t Value) {
+    entries_[Index].store(Value, std::memory_order_relaxed);
+    changes_.fetch_add(1, std::memory_order_release);
+  }
+  // Counts the writes of entries, so that a reader that keeps what it worked out from them
+  // knows when to look again. It changes after the entry it counts.
+  uint32_t Changes() const { return changes_.load(std::memory_order_acquire); }
 
   // Naturals pass, sharps blocked, no scale, tonic C, Easy Mode on.
   void Reset();
@@ -33,4 +39,5 @@ class TScaleMap {
 
  private:
   std::array<std::atomic<int32_t>, kEntries> entries_;
+  std::atomic<uint32_t> changes_{0};
 };

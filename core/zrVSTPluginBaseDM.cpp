@@ -97,7 +97,7 @@ void TVSTPluginBase::SendNoteOn(int Note, int Velocity) { previewNotes_.NoteOn(N
 
 void TVSTPluginBase::SendNoteOff(int Note, int Velocity) { previewNotes_.NoteOff(Note, Velocity); }
 
-void TVSTPluginBase::MergePreviewNotes() {
+void TVSTPluginBase::MoveOutPreviewNotes() {
   previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) {
     return Output().Add(note.Kind, 0, note.Number, note.Velocity, 0);
   });
@@ -139,22 +139,19 @@ void TVSTPluginBase::ApplyAssignments(int Number, int Value) {
   resolvedBusy_.clear(std::memory_order_release);
 }
 
-void TVSTPluginBase::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
-  if ((Message.status & 0xF0) != 0xB0) return;
-  const int number = Message.data1 & 0x7F;
-  const int value = Message.data2 & 0x7F;
+void TVSTPluginBase::ControllerArrived(int Number, int Value) {
   if (LearnMode.load() == 1) {
     // The learn is taken (mode 1 -> 0) before the number is handed over, so a mode the
     // window set in between is never overwritten. The assignment itself is made on the
     // user-interface thread at the next idle.
     uint8_t learning = 1;
     if (learnParameterSet_.load() && LearnMode.compare_exchange_strong(learning, 0)) {
-      learnedNumber_.store(number);
+      learnedNumber_.store(Number);
       EditorUpdateRequested.store(true);
     }
     return;
   }
-  ApplyAssignments(number, value);
+  ApplyAssignments(Number, Value);
 }
 
 void TVSTPluginBase::FinishPendingLearn() {
@@ -169,16 +166,6 @@ void TVSTPluginBase::FinishPendingLearn() {
 }
 
 // ---- Audio, editor and vendor requests ----
-
-void TVSTPluginBase::VSTModuleProcess32Replacing(const float* const* Inputs,
-                                                 float* const* Outputs, int32_t Frames) {
-  if (Outputs == nullptr) return;
-  for (int channel = 0; channel < Identity().numOutputs; ++channel) {
-    float* samples = Outputs[channel];
-    if (samples == nullptr) continue;
-    for (int32_t i = 0; i < Frames; ++i) samples[i] = 0.0f;
-  }
-}
 
 void TVSTPluginBase::VSTModuleEditIdle() {
   FinishPendingLearn();

@@ -12,6 +12,7 @@
 // on the user-interface thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -136,9 +137,18 @@ class TVSTPluginBase : public vst::Module {
  protected:
   void VSTModuleCreate() override;
   void VSTModuleDestroy() override;
-  void VSTModuleProcessMidi(const vst::MidiMessage& Message) override;
+  // Controllers are learned or move their assigned parameters; other messages pass by.
+  void VSTModuleProcessMidi(const vst::MidiMessage& Message) override {
+    if ((Message.status & 0xF0) == 0xB0) ControllerArrived(Message.data1 & 0x7F, Message.data2 & 0x7F);
+  }
+  // Silence on every output: the plug-in's output is MIDI.
   void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
-                                   int32_t Frames) override;
+                                   int32_t Frames) override {
+    if (Outputs == nullptr) return;
+    for (int channel = 0; channel < Identity().numOutputs; ++channel) {
+      if (float* samples = Outputs[channel]) std::fill(samples, samples + Frames, 0.0f);
+    }
+  }
   void VSTModuleEditIdle() override;
   void VSTModuleEditGetSize(int16_t& Width, int16_t& Height) override;
   vst::VstIntPtr VSTModuleVendorSpecific(int32_t Index, vst::VstIntPtr Value, void* Ptr,
@@ -151,7 +161,9 @@ class TVSTPluginBase : public vst::Module {
   void EditorPump() override;
 
   // Processing thread: moves waiting preview notes into the block's output, as many as fit.
-  void MergePreviewNotes();
+  void MergePreviewNotes() {
+    if (previewNotes_.Waiting()) MoveOutPreviewNotes();
+  }
 
  private:
   struct ResolvedAssignment {
@@ -160,6 +172,8 @@ class TVSTPluginBase : public vst::Module {
   };
   static constexpr int kMaxResolvedAssignments = 256;
 
+  void ControllerArrived(int Number, int Value);
+  void MoveOutPreviewNotes();
   void ApplyAssignments(int Number, int Value);
   void FinishPendingLearn();
 

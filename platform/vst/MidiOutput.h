@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/vst/VstAbi.h"
 
@@ -19,7 +20,16 @@ class MidiOutput {
 
   // Queues one channel message; the status byte is kind (high nibble) + channel. Returns
   // false, and drops the message, when the block already holds what one block can send.
-  bool Add(uint8_t kind, int channel, int data1, int data2, int32_t deltaFrames);
+  bool Add(uint8_t kind, int channel, int data1, int data2, int32_t deltaFrames) {
+    if (!HasRoom()) return false;
+    // Only the offset and the message change; the other fields were set at creation.
+    VstMidiEvent& e = events_[static_cast<size_t>(count_++)];
+    e.deltaFrames = deltaFrames < 0 ? 0 : deltaFrames;
+    const char message[4] = {static_cast<char>((kind & 0xF0) | (channel & 0x0F)), static_cast<char>(data1 & 0x7F),
+                             static_cast<char>(data2 & 0x7F), 0};
+    std::memcpy(e.midiData, message, sizeof message);
+    return true;
+  }
   bool NoteOn(int channel, int note, int velocity, int32_t deltaFrames) {
     return Add(0x90, channel, note, velocity, deltaFrames);
   }
@@ -34,10 +44,14 @@ class MidiOutput {
 
   // Sends what is queued (at most kMaxSentPerBlock events) in one host call, then empties
   // the queue. Does nothing without a host or without events.
-  void SendTo(HostCallback host, AEffect* effect);
+  void SendTo(HostCallback host, AEffect* effect) {
+    if (count_ > 0) SendQueued(host, effect);
+  }
   void Clear() { count_ = 0; }
 
  private:
+  void SendQueued(HostCallback host, AEffect* effect);
+
   std::array<VstMidiEvent, kCapacity> events_{};
   // A VstEvents header followed by room for every pointer it may carry.
   struct alignas(VstEvents) EventList {

@@ -75,19 +75,7 @@ Module* Module::FromEffect(AEffect* effect) {
   return static_cast<Module*>(effect->object);
 }
 
-VstIntPtr Module::CallHost(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {
-  return host_ != nullptr ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
-}
-
 // ---- Services ----
-
-bool Module::QueryTransportPlaying(bool& playing) {
-  const VstIntPtr answer = CallHost(audioMasterGetTime, 0, kVstTransportPlaying, nullptr, 0.0f);
-  if (answer == 0) return false;
-  const auto* info = reinterpret_cast<const VstTimeInfo*>(answer);
-  playing = (info->flags & kVstTransportPlaying) != 0;
-  return true;
-}
 
 std::string Module::HostProductString() {
   if (hostProduct_.empty()) {
@@ -208,23 +196,6 @@ void Module::ProcessBlock(float** outputs, int32_t frames, bool writeAudio) {
   output_.SendTo(host_, &effect_);
 }
 
-void Module::ProcessEvents(const VstEvents* events) {
-  if (events == nullptr || events->numEvents <= 0) return;
-  const auto* slots = reinterpret_cast<VstEvent* const*>(
-      reinterpret_cast<const unsigned char*>(events) + offsetof(VstEvents, events));
-  for (int32_t i = 0; i < events->numEvents; ++i) {
-    const VstEvent* event = slots[i];
-    if (event == nullptr || event->type != kVstMidiType) continue;
-    const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-    MidiMessage message;
-    message.status = static_cast<uint8_t>(midi->midiData[0]);
-    message.data1 = static_cast<uint8_t>(midi->midiData[1]);
-    message.data2 = static_cast<uint8_t>(midi->midiData[2]);
-    message.deltaFrames = midi->deltaFrames < 0 ? 0 : midi->deltaFrames;
-    VSTModuleProcessMidi(message);
-  }
-}
-
 VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {
   switch (opcode) {
     case effOpen:
@@ -300,7 +271,8 @@ VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void*
     case effSetChunk:
       return SetChunk(index != 0, value, ptr);
     case effProcessEvents:
-      ProcessEvents(static_cast<const VstEvents*>(ptr));
+      if (ptr == nullptr || static_cast<const VstEvents*>(ptr)->numEvents <= 0) return 1;
+      VSTModuleProcessEvents(MidiMessages(static_cast<const VstEvents*>(ptr)));
       return 1;
     case effGetPlugCategory:
       return identity_.category;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,36 @@ struct MidiMessage {
   int32_t deltaFrames = 0;
 };
 
+// The MIDI messages of one effProcessEvents call, in the host's order; events of other
+// types, and missing ones, are passed over.
+class MidiMessages {
+ public:
+  explicit MidiMessages(const VstEvents* events) : events_(events) {}
+
+  template <typename Handle>
+  void ForEach(Handle&& handle) const {
+    if (events_ == nullptr) return;
+    const int32_t count = events_->numEvents;
+    // The pointer array runs past the two slots the struct declares: index it as raw storage.
+    const auto* slots = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const unsigned char*>(events_) +
+                                                           offsetof(VstEvents, events));
+    for (int32_t i = 0; i < count; ++i) {
+      const VstEvent* event = slots[i];
+      if (event == nullptr || event->type != kVstMidiType) continue;
+      const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+      MidiMessage message;
+      message.status = static_cast<uint8_t>(midi->midiData[0]);
+      message.data1 = static_cast<uint8_t>(midi->midiData[1]);
+      message.data2 = static_cast<uint8_t>(midi->midiData[2]);
+      message.deltaFrames = midi->deltaFrames < 0 ? 0 : midi->deltaFrames;
+      handle(message);
+    }
+  }
+
+ private:
+  const VstEvents* events_;
+};
+
 class Module {
  public:
   explicit Module(ModuleIdentity identity);
@@ -79,7 +110,12 @@ class Module {
   // ---- Services of the platform to the module ----
   MidiOutput& Output() { return output_; }
   // Asks the host whether its transport plays; false when it gives no time information.
-  bool QueryTransportPlaying(bool& playing);
+  bool QueryTransportPlaying(bool& playing) {
+    const VstIntPtr answer = CallHost(audioMasterGetTime, 0, kVstTransportPlaying, nullptr, 0.0f);
+    if (answer == 0) return false;
+    playing = (reinterpret_cast<const VstTimeInfo*>(answer)->flags & kVstTransportPlaying) != 0;
+    return true;
+  }
   // The host's product name, "Unknown" while the host gives none.
   std::string HostProductString();
   int32_t NumParameterProperties() const { return static_cast<int32_t>(identity_.parameters.size()); }
@@ -101,6 +137,11 @@ class Module {
   virtual void VSTModuleCreate() {}
   virtual void VSTModuleDestroy() {}
   virtual void VSTModuleProcessMidi(const MidiMessage& message) {}
+  // All MIDI messages of one effProcessEvents call; each goes to VSTModuleProcessMidi unless
+  // a module handles the whole call at once.
+  virtual void VSTModuleProcessEvents(const MidiMessages& messages) {
+    messages.ForEach([this](const MidiMessage& message) { VSTModuleProcessMidi(message); });
+  }
   // outputs has numOutputs channels (an entry may be null); frames is never negative.
   virtual void VSTModuleProcess32Replacing(const float* const* inputs, float* const* outputs,
                                            int32_t frames) {}
@@ -133,7 +174,6 @@ class Module {
   static Module* FromEffect(AEffect* effect);
 
   VstIntPtr Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
-  void ProcessEvents(const VstEvents* events);
   void ProcessBlock(float** outputs, int32_t frames, bool writeAudio);
   VstIntPtr GetChunk(bool isPreset, void** data);
   VstIntPtr SetChunk(bool isPreset, VstIntPtr size, const void* data);
@@ -143,7 +183,9 @@ class Module {
   void CloseEditor();
   void FillParameterProperties(int32_t index, VstParameterProperties* props) const;
   bool ValidParameter(int32_t index) const { return index >= 0 && index < NumParameterProperties(); }
-  VstIntPtr CallHost(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
+  VstIntPtr CallHost(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {
+    return host_ != nullptr ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
+  }
 
   ModuleIdentity identity_;
   AEffect effect_{};

@@ -1,17 +1,27 @@
-// The processing thread must never touch the heap: every operator new in this program is
-// counted while blocks run through the plug-in's entry points.
+// The processing thread must never touch the heap, lock or make a system call: every operator
+// new in this program is counted while blocks run through the plug-in's entry points, and
+// the processing benchmark's blocks run on a thread whose locks and system calls are counted.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include "support/HeldNoteScenario.h"
 #include "support/NoteBalance.h"
 #include "support/PluginHarness.h"
 #include "support/TempDataDir.h"
 #include "support/VstEventList.h"
 #include "core/zrPlugin.h"
+#include "unit/realtime/ThreadProbe.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -148,6 +158,91 @@ TEST(RealTimeTest, PreviewFloodNeverLeavesANoteWithoutItsNoteOff) {
   EXPECT_EQ(leftSounding, 0);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
 }
+
+// The blocks the processing benchmark times: busy blocks of 0, 16 and 64 note events while
+// about 8, 450 or 2,040 other notes are held, from the blocks that switch those notes on to
+// the transport stop that releases them all.
+struct BusyScenario {
+  int noteEvents;
+  int heldNotes;
+};
+void PrintTo(const BusyScenario& scenario, std::ostream* out) {
+  *out << scenario.noteEvents << " note events, " << scenario.heldNotes << " held";
+}
+
+class BusyBlocksTest : public ::testing::TestWithParam<BusyScenario> {};
+
+TEST_P(BusyBlocksTest, TakeNoHeapMemoryNoLockAndNoSystemCall) {
+  TempDataDir data;
+  auto* plugin = new TVSTPlugin();
+  ASSERT_TRUE(plugin->Create());
+  ASSERT_TRUE(plugin->ConnectHost(&QuietHost));
+  for (int pc = 0; pc < TScaleMap::kEntries; ++pc) plugin->ScaleMap->SetScaleMap(pc, pc);
+  vst::AEffect* effect = plugin->Effect();
+  std::vector<std::unique_ptr<VstEventList>> holding;
+  for (const auto& notes : HeldNoteBlocks(GetParam().heldNotes)) holding.push_back(std::make_unique<VstEventList>(notes));
+  VstEventList busy(BusyBlock(GetParam().noteEvents));
+  float left[kBusyBlockFrames], right[kBusyBlockFrames];
+  float* outputs[2] = {left, right};
+  const auto block = [&](VstEventList* events) {
+    if (events != nullptr) effect->dispatcher(effect, vst::effProcessEvents, 0, 0, events->List(), 0.0f);
+    effect->processReplacing(effect, nullptr, outputs, kBusyBlockFrames);
+  };
+  constexpr int kBusyBlocks = 100;
+  hostPlaying = true;
+  const long eventsBefore = eventsReceived;
+  allocations = 0;
+
+  const realtime_probe::ThreadCounts counts = realtime_probe::RunCounted(
+      [&] { block(nullptr); },  // a host's thread has run before the notes come
+      [&] {
+        counting = true;
+        for (auto& notes : holding) block(notes.get());
+        for (int i = 0; i < kBusyBlocks; ++i) block(&busy);
+        hostPlaying = false;
+        for (int i = 0; i < 3; ++i) block(nullptr);  // 1,023 note-offs fit into a block
+        counting = false;
+      });
+
+  EXPECT_EQ(allocations.load(), 0);
+  if (counts.locksCounted) {
+    EXPECT_EQ(counts.locks, 0);
+  }
+  if (counts.systemCallsCounted) {
+    EXPECT_EQ(counts.systemCalls, 0);
+  }
+  if (!counts.locksCounted || !counts.systemCallsCounted) std::printf("locks or system calls not counted here\n");
+  // The blocks did their work: every held note went on and off again, every busy event out.
+  EXPECT_EQ(eventsReceived - eventsBefore, 2L * GetParam().heldNotes + long{kBusyBlocks} * busy.Count());
+  EXPECT_EQ(plugin->HeldNotes->Count(), 0);
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmark, BusyBlocksTest,
+                         ::testing::Values(BusyScenario{0, 8}, BusyScenario{16, 8}, BusyScenario{64, 8},
+                                           BusyScenario{0, 450}, BusyScenario{16, 450}, BusyScenario{64, 450},
+                                           BusyScenario{0, kMaxHeldBesideBusyBlock},
+                                           BusyScenario{16, kMaxHeldBesideBusyBlock},
+                                           BusyScenario{64, kMaxHeldBesideBusyBlock}),
+                         [](const auto& info) {
+                           return "Events" + std::to_string(info.param.noteEvents) + "Held" +
+                                  std::to_string(info.param.heldNotes);
+                         });
+
+#if defined(__linux__)
+// The counts above are worth something only if the probe sees a lock and a system call.
+TEST(ThreadProbeTest, SeesALockAndASystemCallOfTheCountedThread) {
+  std::mutex mutex;
+  const realtime_probe::ThreadCounts counts = realtime_probe::RunCounted([] {}, [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    syscall(SYS_getppid);
+  });
+  ASSERT_TRUE(counts.locksCounted);
+  EXPECT_EQ(counts.locks, 1);
+  if (!counts.systemCallsCounted) GTEST_SKIP() << "this system does not let a thread's system calls be counted";
+  EXPECT_EQ(counts.systemCalls, 1);
+}
+#endif
 
 }  // namespace
 }  // namespace testing_support
