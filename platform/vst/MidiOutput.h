@@ -43,9 +43,16 @@ class MidiOutput {
   const VstMidiEvent& At(int index) const { return events_[static_cast<size_t>(index)]; }
 
   // Sends what is queued (at most kMaxSentPerBlock events) in one host call, then empties
-  // the queue. Does nothing without a host or without events.
-  void SendTo(HostCallback host, AEffect* effect) {
-    if (count_ > 0) SendQueued(host, effect);
+  // the queue. Does nothing without a host or without events. Offsets past the block's last
+  // frame (a host's events timed beyond it) go out on that frame, keeping their order.
+  void SendTo(HostCallback host, AEffect* effect, int32_t frames) {
+    if (count_ == 0) return;
+    const int32_t last = frames > 0 ? frames - 1 : 0;
+    for (int i = 0; i < count_; ++i) {
+      int32_t& delta = events_[static_cast<size_t>(i)].deltaFrames;
+      if (delta > last) delta = last;
+    }
+    SendQueued(host, effect);
   }
   void Clear() { count_ = 0; }
 

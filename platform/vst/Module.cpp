@@ -193,7 +193,7 @@ void Module::ProcessBlock(float** outputs, int32_t frames, bool writeAudio) {
   float* const* channels = silentOutputs;
   if (writeAudio && outputs != nullptr && identity_.numOutputs <= 2) channels = outputs;
   VSTModuleProcess32Replacing(nullptr, channels, frames);
-  output_.SendTo(host_, &effect_);
+  output_.SendTo(host_, &effect_, frames);
 }
 
 VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) {

@@ -89,11 +89,8 @@ TEST_F(StrictHostProcess, RunsAtEveryRateAndBlockSizeWithEventsAtEveryDelta) {
 }
 
 // Each event the plug-in sends has a delta inside the block it sends it in: from 0 to the
-// last frame (0 in a block of no frames).
-// Disabled: a fault in the event handling, waiting for its rewrite. Negative deltas are
-// raised to 0, but a delta at or past the block's end (frames, frames + 100, INT32_MAX) is
-// sent back unchanged, in blocks of every size and in blocks of no frames.
-TEST_F(StrictHostProcess, DISABLED_SendsEventsOnlyInsideTheBlock) {
+// last frame (0 in a block of no frames), also for host events timed before or past it.
+TEST_F(StrictHostProcess, SendsEventsOnlyInsideTheBlock) {
   for (float rate : {22050.0f, 192000.0f}) {
     for (int32_t announced : kBlockSizes) {
       Announce(rate, announced);
