@@ -7,8 +7,8 @@
 // - what the plug-in holds afterwards is what the reference reader read, within the
 //   plug-in's own limits (a tonic outside 0..11 is C, an entry outside -1..11 blocked),
 //   as far as the bytes went when the load failed part way;
-// - the state it then holds saves, loads and saves again to the same bytes, as a program
-//   chunk and as a bank chunk.
+// - the state a load leaves, even part way, saves, loads and saves again to the same bytes,
+//   as a program chunk and as a bank chunk.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -146,17 +146,18 @@ class Fixture {
 };
 
 // A program chunk as effSetChunk hands it to the plug-in (`loads` times, for a bank).
-void CheckHostLoad(Fixture& f, const PluginState& prior, const uint8_t* data, size_t size, size_t loads) {
+// True when the container was taken and its payload read.
+bool CheckHostLoad(Fixture& f, const PluginState& prior, const uint8_t* data, size_t size, size_t loads) {
   const state::ContainerView view = state::ParseProgramChunk(data, size);
   if (view.status == state::ContainerStatus::Ignored) {
     Check(StateOf(f.plugin()) == prior);
     f.ExpectMessages(0, "", "");
-    return;
+    return false;
   }
   if (!view.Ok()) {
     Check(StateOf(f.plugin()) == prior);
     f.ExpectMessages(loads, kLoadSentence, state::ContainerStatusText(view.status));
-    return;
+    return false;
   }
   state_test::ReferenceState ref;
   const std::string error = state_test::LoadReference(view.payload, view.payloadSize, ref);
@@ -166,16 +167,17 @@ void CheckHostLoad(Fixture& f, const PluginState& prior, const uint8_t* data, si
   if (error.empty()) expected.presetName = "";
   Check(StateOf(f.plugin()) == expected);
   f.ExpectMessages(error.empty() ? 0 : loads, kLoadSentence, error);
+  return true;
 }
 
-void ProgramChunk(Fixture& f, const uint8_t* data, size_t size) {
+bool ProgramChunk(Fixture& f, const uint8_t* data, size_t size) {
   SetPriorState(f.plugin());
   const PluginState prior = StateOf(f.plugin());
   Check(f.SetChunk(true, data, size) == (size > 0 ? 1 : 0));
-  CheckHostLoad(f, prior, data, size, 1);
+  return CheckHostLoad(f, prior, data, size, 1);
 }
 
-void BankChunk(Fixture& f, const uint8_t* data, size_t size) {
+bool BankChunk(Fixture& f, const uint8_t* data, size_t size) {
   SetPriorState(f.plugin());
   const PluginState prior = StateOf(f.plugin());
   const vst::VstIntPtr answer = f.SetChunk(false, data, size);
@@ -184,14 +186,14 @@ void BankChunk(Fixture& f, const uint8_t* data, size_t size) {
     // A bank that does not hold its program whole is refused before anything is read.
     Check(answer == 0 && StateOf(f.plugin()) == prior);
     f.ExpectMessages(0, "", "");
-    return;
+    return false;
   }
   Check(answer == 1);
   // The program is loaded, then loaded again as the current program.
-  CheckHostLoad(f, prior, data + 4, length, 2);
+  return CheckHostLoad(f, prior, data + 4, length, 2);
 }
 
-void PresetFile(Fixture& f, const uint8_t* data, size_t size) {
+bool PresetFile(Fixture& f, const uint8_t* data, size_t size) {
   const std::string path = fuzz_support::DataFolder() + kPresetTitle + kPresetExtension;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   Check(file != nullptr && (size == 0 || std::fwrite(data, 1, size, file) == size) && std::fclose(file) == 0);
@@ -204,7 +206,7 @@ void PresetFile(Fixture& f, const uint8_t* data, size_t size) {
   if (!view.Ok()) {
     Check(StateOf(f.plugin()) == prior);
     f.ExpectMessages(1, kLoadFileSentence, state::ContainerStatusText(view.status));
-    return;
+    return false;
   }
   state_test::ReferenceState ref;
   const std::string error = state_test::LoadReference(view.payload, view.payloadSize, ref);
@@ -212,9 +214,10 @@ void PresetFile(Fixture& f, const uint8_t* data, size_t size) {
   expected.presetName = kPresetTitle;  // the file's name, whatever the file holds
   Check(StateOf(f.plugin()) == expected);
   f.ExpectMessages(error.empty() ? 0 : 1, kLoadSentence, error);
+  return true;
 }
 
-// Saves whatever state the plug-in holds now, loads it back and saves again.
+// Saves the state a load left, loads it back and saves again.
 void CheckRoundTrip(Fixture& f) {
   PluginState before = StateOf(f.plugin());
   const bool named = !before.presetName.empty();
@@ -243,11 +246,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckView(state::ParseContainer(data, size), data, size);
 
   static Fixture f;
-  ProgramChunk(f, data, size);
-  CheckRoundTrip(f);
-  BankChunk(f, data, size);
-  CheckRoundTrip(f);
-  PresetFile(f, data, size);
-  CheckRoundTrip(f);
+  // A refused load leaves the prior state, which has nothing new to save.
+  if (ProgramChunk(f, data, size)) CheckRoundTrip(f);
+  if (BankChunk(f, data, size)) CheckRoundTrip(f);
+  if (PresetFile(f, data, size)) CheckRoundTrip(f);
   return 0;
 }
