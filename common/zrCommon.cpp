@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "platform/os/Os.h"
 
@@ -103,6 +104,56 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
 }
 
 constexpr long long kUnixEpochDay = 25569;  // 1 January 1970 as a day count
+
+// The plain letters that the lower-case accented letters and ligatures of U+00DF..U+017F
+// are sorted with where the system offers no order.
+struct BaseLetters {
+  uint32_t first, last;
+  const char* base;
+};
+constexpr BaseLetters kBaseLetters[] = {
+    // Latin-1 Supplement (U+00C0..U+00DE fold to these)
+    {0xDF, 0xDF, "ss"}, {0xE0, 0xE5, "a"}, {0xE6, 0xE6, "ae"}, {0xE7, 0xE7, "c"}, {0xE8, 0xEB, "e"},
+    {0xEC, 0xEF, "i"}, {0xF0, 0xF0, "d"}, {0xF1, 0xF1, "n"}, {0xF2, 0xF6, "o"}, {0xF8, 0xF8, "o"},
+    {0xF9, 0xFC, "u"}, {0xFD, 0xFD, "y"}, {0xFE, 0xFE, "th"}, {0xFF, 0xFF, "y"},
+    // Latin Extended-A, both cases
+    {0x100, 0x105, "a"}, {0x106, 0x10D, "c"}, {0x10E, 0x111, "d"}, {0x112, 0x11B, "e"}, {0x11C, 0x123, "g"},
+    {0x124, 0x127, "h"}, {0x128, 0x131, "i"}, {0x132, 0x133, "ij"}, {0x134, 0x135, "j"}, {0x136, 0x138, "k"},
+    {0x139, 0x142, "l"}, {0x143, 0x14B, "n"}, {0x14C, 0x151, "o"}, {0x152, 0x153, "oe"}, {0x154, 0x159, "r"},
+    {0x15A, 0x161, "s"}, {0x162, 0x167, "t"}, {0x168, 0x173, "u"}, {0x174, 0x175, "w"}, {0x176, 0x178, "y"},
+    {0x179, 0x17E, "z"}, {0x17F, 0x17F, "s"},
+};
+
+const char* BaseLetter(uint32_t c) {
+  for (const BaseLetters& letters : kBaseLetters) {
+    if (c >= letters.first && c <= letters.last) return letters.base;
+  }
+  return nullptr;
+}
+
+// The sort key of a name where the system offers no order: first the case-folded name with
+// accented Latin letters as their base letters, then, to decide between names equal so
+// far, the case-folded name itself.
+std::string PlainOrderKey(const std::string& name) {
+  const std::string folded = FoldCase(name);
+  std::string key;
+  key.reserve(folded.size() * 2 + 1);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    const auto b = static_cast<unsigned char>(folded[i]);
+    if (b >= 0xC3 && b <= 0xC5 && IsContinuation(folded, i + 1)) {  // U+00C0..U+017F
+      const uint32_t c = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(folded[i + 1]) & 0x3Fu);
+      if (const char* base = BaseLetter(c)) {
+        key += base;
+        ++i;
+        continue;
+      }
+    }
+    key += folded[i];
+  }
+  key += '\0';  // below every character, so a name sorts before the longer names it begins
+  key += folded;
+  return key;
+}
 
 }  // namespace
 
@@ -295,12 +346,25 @@ bool ListFiles(const std::string& pathMasks, int attr, std::vector<std::string>&
     if (end == std::string::npos) break;
     begin = end + 1;
   }
-  std::vector<std::pair<std::string, std::string>> keyed;
-  keyed.reserve(list.size());
-  for (auto& name : list) keyed.emplace_back(FoldCase(name), std::move(name));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].second);
+  SortNames(list);
   return lastMatched;
+}
+
+void SortNames(std::vector<std::string>& names) {
+  std::vector<std::string> keys;
+  if (auto userKeys = os::UserOrderKeys(names)) {
+    keys = std::move(*userKeys);
+  } else {
+    keys.reserve(names.size());
+    for (const std::string& name : names) keys.push_back(PlainOrderKey(name));
+  }
+  std::vector<size_t> order(names.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (size_t i : order) sorted.push_back(std::move(names[i]));
+  names = std::move(sorted);
 }
 
 bool ExploreFolder(const std::string& path) { return os::ShowFolder(path); }

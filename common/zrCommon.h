@@ -92,14 +92,20 @@ bool FileExistsSafe(const std::string& fileName);
 // The last-write time of the first entry that matches fileName (wildcards allowed); 0 when
 // nothing matches.
 TDateTime GetFileDateTime(const std::string& fileName);
-// GetFileDateTime as a short date (Windows: the user's short date format; Linux: ISO 8601,
-// "2024-03-09"). A missing file gives the date of day 0, 30 December 1899.
+// GetFileDateTime in the user's short date format (os::FormatShortDate). A missing file gives
+// the date of day 0, 30 December 1899.
 std::string GetFileDateStr(const std::string& fileName);
 // GetFileDateStr of the plug-in's own library file.
 std::string GetModuleDateStr();
 // Adds to list the names of the plain files of one folder that match the masks after the
-// folder ("C:\\x\\*.a;*.b"), then sorts list ignoring case. True when the last mask matched.
+// folder ("C:\\x\\*.a;*.b"), then sorts list with SortNames. True when the last mask matched.
 bool ListFiles(const std::string& pathMasks, int attr, std::vector<std::string>& list);
+// Sorts names ignoring case, in the order of the user's locale (os::UserOrderKeys). Where the
+// system offers none, the accented Latin letters of Latin-1 and Latin Extended-A count as
+// their base letters ("École" between "Delta" and "Fox"), other characters by their bytes,
+// and accents decide only between names equal without them. Names equal but for case keep
+// their order.
+void SortNames(std::vector<std::string>& names);
 // Shows the folder in the system's file manager.
 bool ExploreFolder(const std::string& path);
 // Opens fileName with its associated program; a result of 32 or less is a failure. The

@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kLoadCaption[] = "Load Preset";
 constexpr char kLoadSentence[] = "Error loading preset.";
+constexpr char kSaveCaption[] = "Save Preset";
+constexpr char kSaveFileSentence[] = "Error saving preset to file.";
 
 // Hands what the reader finds straight to the module, so a failed load keeps what came
 // before the failure.
@@ -62,7 +64,7 @@ bool TVSTPluginBase::SaveToChunk(std::vector<uint8_t>& Chunk, void* Owner) {
   } catch (const std::exception& e) {
     // What was written still goes into the container, as far as it got.
     Chunk = state::BuildContainer(writer.Bytes());
-    ShowWarning(Owner, ErrorMessageText("Error saving preset.", e.what()), "Save Preset");
+    ShowWarning(Owner, ErrorMessageText("Error saving preset.", e.what()), kSaveCaption);
     return false;
   }
 }
@@ -95,13 +97,15 @@ bool TVSTPluginBase::LoadFromChunk(const uint8_t* Payload, size_t Size, bool Che
 
 bool TVSTPluginBase::SavePresetFile(const std::string& Name, void* Owner) {
   const std::string path = PresetFilePath(Name);
-  if (path.empty()) return false;
+  if (path.empty()) {
+    ShowWarning(Owner, ErrorMessageText(kSaveFileSentence, "Invalid preset name " + Name), kSaveCaption);
+    return false;
+  }
   SetPresetName(Name);
   std::vector<uint8_t> chunk;
   if (!SaveToChunk(chunk, Owner)) return false;
   if (!os::CreateFolders(PresetFolder) || !os::WriteFileAtomic(path, chunk.data(), chunk.size())) {
-    ShowWarning(Owner, ErrorMessageText("Error saving preset to file.", "Cannot create file " + path),
-                "Save Preset");
+    ShowWarning(Owner, ErrorMessageText(kSaveFileSentence, "Cannot create file " + path), kSaveCaption);
     return false;
   }
   NotifyHostOfChange();

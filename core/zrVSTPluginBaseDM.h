@@ -115,7 +115,8 @@ class TVSTPluginBase : public vst::Module {
   virtual void LoadPluginState(state::ValueReader& Reader, const std::string& Version) {}
   // Saves the state as preset Name (a cleaned, non-empty name) in the preset folder; the
   // state carries the new name. An existing file is replaced only once the new one is
-  // written. False, with the message posted, when it could not be saved.
+  // written. False, with the message posted, when it could not be saved; a name that cannot
+  // be a file in the folder (PresetFilePath) is refused before the preset name changes.
   bool SavePresetFile(const std::string& Name, void* Owner);
   // Loads a preset file; the preset name becomes the file's title, whatever the file holds.
   bool LoadPresetFile(const std::string& Path, void* Owner);

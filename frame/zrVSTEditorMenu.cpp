@@ -276,17 +276,13 @@ void TfrmVSTEditorMenu::SavePresetNamed(const std::string& Name) {
     }
     return;
   }
-  const std::string path = Module().PresetFilePath(Name);
-  if (path.empty()) {
-    ShowNotice(ErrorMessageText("Error saving preset to file.", "Invalid preset name " + Name), "Save Preset",
-               TMsgDlgType::Warning);
-    return;
-  }
   auto save = [this, Name] {
     Module().SavePresetFile(Name, this);
     ShowWaitingMessages();
   };
-  if (!FileExistsSafe(path)) {
+  // A name that cannot be a preset file goes to the module too, which says why it refuses.
+  const std::string path = Module().PresetFilePath(Name);
+  if (path.empty() || !FileExistsSafe(path)) {
     save();
     return;
   }

@@ -90,9 +90,19 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // system of the nearest existing folder on the path).
 bool VolumeReady(const std::string& path);
 
+// ---- The user's locale ------------------------------------------------------------------
+// Linux takes the locale of each category from the environment (LC_ALL, else the category's
+// own variable, else LANG) and uses it only when it is installed and its code set is UTF-8,
+// since names and window text are UTF-8. C, POSIX and C.UTF-8 count as no locale.
+
 // A calendar date in the user's short date format (Windows: the user's locale setting;
-// Linux: ISO 8601, "2024-03-09").
+// Linux: %x of LC_TIME, and ISO 8601, "2024-03-09", where there is no locale).
 std::string FormatShortDate(int year, int month, int day);
+
+// Sort keys for texts, one per text, that compare as byte strings in the order of the
+// user's locale with case ignored (Windows: the user's locale; Linux: LC_COLLATE). Nothing
+// where the system has no such order (Linux without a locale).
+std::optional<std::vector<std::string>> UserOrderKeys(const std::vector<std::string>& texts);
 
 // ---- Shell ------------------------------------------------------------------------------
 

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -382,12 +381,6 @@ bool VolumeReady(const std::string& path) {
     probe = FolderOf(probe);
   }
   return false;
-}
-
-std::string FormatShortDate(int year, int month, int day) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
 }
 
 int ShellOpen(const std::string& file, const std::string& params, const std::string& dir, int showCmd) {

@@ -326,6 +326,32 @@ std::string FormatShortDate(int year, int month, int day) {
   return fallback;
 }
 
+std::optional<std::vector<std::string>> UserOrderKeys(const std::vector<std::string>& texts) {
+  // Sort keys compare byte by byte as CompareStringEx compares the texts.
+  constexpr DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  std::vector<std::string> keys;
+  keys.reserve(texts.size());
+  for (const std::string& text : texts) {
+    if (text.empty()) {
+      keys.emplace_back();
+      continue;
+    }
+    const std::wstring w = Wide(text);
+    if (w.empty()) return std::nullopt;
+    const int length = static_cast<int>(w.size());
+    const int bytes =
+        LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, w.c_str(), length, nullptr, 0, nullptr, nullptr, 0);
+    if (bytes <= 0) return std::nullopt;
+    std::string key(static_cast<size_t>(bytes), '\0');
+    if (LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, w.c_str(), length, reinterpret_cast<LPWSTR>(key.data()), bytes,
+                      nullptr, nullptr, 0) != bytes)
+      return std::nullopt;
+    if (key.back() == '\0') key.pop_back();  // the terminator, which no other key needs
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
 int ShellOpen(const std::string& file, const std::string& params, const std::string& dir, int showCmd) {
   std::wstring wFile;
   if (!ToPath(file, wFile)) return static_cast<int>(SE_ERR_FNF);

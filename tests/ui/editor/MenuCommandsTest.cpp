@@ -122,6 +122,28 @@ TEST_F(SavePresetTest, NameThatCannotBeAFileIsReported) {
   EXPECT_EQ(Message()->lblMessage->Caption().rfind("Error saving preset to file.", 0), 0u);
 }
 
+TEST_F(SavePresetTest, DotNamesAreRefusedWithTheSaveErrorAndChangeNothing) {
+  struct Case {
+    const char* typed;
+    const char* name;  // what is left after trimming and cleaning
+  };
+  for (const Case& c : {Case{".", "."}, Case{"..", ".."}, Case{"  .  ", "."}, Case{"\t.. ", ".."}}) {
+    SCOPED_TRACE(c.typed);
+    plugin->SetPresetName("Lead");
+    SaveAs(c.typed);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->Caption(), "Save Preset");
+    EXPECT_EQ(Message()->MessageKind(), TMsgDlgType::Warning);
+    EXPECT_EQ(Message()->lblMessage->Caption(),
+              std::string("Error saving preset to file.\n\n\"Invalid preset name ") + c.name + "\"");
+    Answer("OK");
+    EXPECT_EQ(ui.TopModal(), nullptr);
+    EXPECT_EQ(plugin->PresetName, "Lead");
+    EXPECT_EQ(Editor().btnPresets->Caption(), "Lead");
+    EXPECT_FALSE(os::FolderExists(plugin->PresetFolder));
+  }
+}
+
 TEST_F(EditorFixture, LowestOctaveIsCheckedStoredAndWrittenOnlyWhenChanged) {
   OpenMainMenu();
   ASSERT_TRUE(ui.ChooseMenuItem("Lowest Octave"));

@@ -11,10 +11,17 @@
 #include "common/zrCommon.h"
 #include "platform/os/Os.h"
 #include "support/TempDataDir.h"
+#include "support/UserLocale.h"
 
 namespace {
 
 using testing_support::TempDataDir;
+#ifndef _WIN32
+using testing_support::kTestLocale;
+using testing_support::UserLocale;
+#endif
+
+using Names = std::vector<std::string>;
 
 void WriteText(const std::string& path, const std::string& text) {
   ASSERT_TRUE(os::WriteFileAtomic(path, text.data(), text.size())) << path;
@@ -95,6 +102,126 @@ TEST_F(ListFilesTest, MissingFolderLeavesTheListAsItWasSorted) {
   EXPECT_EQ(list, (std::vector<std::string>{"A", "b"}));
 }
 
+TEST_F(ListFilesTest, AccentedNamesSortAmongTheirBaseLetters) {
+  for (const char* name : {"Zebra.txt", "\xC3\x89""cole.txt", "Delta.txt", "fox.txt"})
+    WriteText(dir_.Path() + name, "x");
+  // The same order in the plain order and in every locale's.
+  const Names expected{"c.txt", "Delta.txt", "\xC3\x89""cole.txt", "fox.txt", "Zebra.txt"};
+#ifdef _WIN32
+  Names list;
+  EXPECT_TRUE(ListFiles(In("*.txt"), 0, list));
+  EXPECT_EQ(list, expected);
+#else
+  for (const char* locale : {"C.UTF-8", kTestLocale}) {
+    SCOPED_TRACE(locale);
+    UserLocale environment(locale);
+    Names list;
+    EXPECT_TRUE(ListFiles(In("*.txt"), 0, list));
+    EXPECT_EQ(list, expected);
+  }
+#endif
+}
+
+// Names whose order is the same in every locale: Latin letters, accents, case.
+TEST(SortNames, IgnoresCaseAndPlacesAccentedLettersWithTheirBaseLetters) {
+  struct Case {
+    Names names;
+    Names sorted;
+  };
+  const Case cases[] = {
+      {{"Zebra", "\xC3\x89""cole", "Delta", "fox"}, {"Delta", "\xC3\x89""cole", "fox", "Zebra"}},
+      {{"b", "A", "d", "C"}, {"A", "b", "C", "d"}},
+      {{"bass", "Bass", "alpha", "BASS"}, {"alpha", "bass", "Bass", "BASS"}},  // equal but for case: kept
+      {{"BASS", "bass"}, {"BASS", "bass"}},
+      {{"Eric", "\xC3\x89mile", "Ember"}, {"Ember", "\xC3\x89mile", "Eric"}},
+      {{"Lead 2", "lead", "Lead 10"}, {"lead", "Lead 10", "Lead 2"}},
+      {{"", "a"}, {"", "a"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.names));
+#ifndef _WIN32
+    for (const char* locale : {"C.UTF-8", kTestLocale}) {
+      SCOPED_TRACE(locale);
+      UserLocale environment(locale);
+#endif
+      Names names = c.names;
+      SortNames(names);
+      EXPECT_EQ(names, c.sorted);
+#ifndef _WIN32
+    }
+#endif
+  }
+}
+
+#ifndef _WIN32
+TEST(SortNames, WithoutALocaleUsesThePlainOrder) {
+  struct Case {
+    Names names;
+    Names sorted;
+  };
+  const Case cases[] = {
+      // ASCII: by bytes after folding case, as before.
+      {{"a~", "ab", "a_c", "A1", "a b", "_x", "1x"}, {"1x", "_x", "a b", "A1", "a_c", "ab", "a~"}},
+      // Accents decide only between names equal without them; a name before the longer
+      // names it begins.
+      {{"r\xC3\xA9sum\xC3\xA9", "resume2", "Resume", "R\xC3\x89SUM\xC3\x89"},
+       {"Resume", "r\xC3\xA9sum\xC3\xA9", "R\xC3\x89SUM\xC3\x89", "resume2"}},
+      // Ligatures and letters with strokes: Æ ae, ß ss, Ł l, Ø o, Þ th, Ĳ ij.
+      {{"Stra\xC3\x9F" "e", "Strasse", "Strand", "\xC3\x86ns", "Aeon", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Lodz", "Oz"},
+       {"\xC3\x86ns", "Aeon", "Lodz", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Oz", "Strand", "Strasse", "Stra\xC3\x9F" "e"}},
+      {{"Thor", "\xC3\x9E" "ora", "Tho", "\xC3\x98st", "Oz", "\xC4\xB2sel", "Ijs"},
+       {"Ijs", "\xC4\xB2sel", "\xC3\x98st", "Oz", "Tho", "Thor", "\xC3\x9E" "ora"}},
+      // Greek and Cyrillic ignore case and follow Latin.
+      {{"\xCF\x89\xCE\xB4\xCE\xAE", "\xCE\x86\xCE\xBB\xCF\x86\xCE\xB1", "\xCE\xA9\xCE\xB4\xCE\xAE",
+        "\xCE\xAC\xCE\xBB\xCF\x86\xCE\xB1", "Zed"},
+       {"Zed", "\xCE\x86\xCE\xBB\xCF\x86\xCE\xB1", "\xCE\xAC\xCE\xBB\xCF\x86\xCE\xB1",
+        "\xCF\x89\xCE\xB4\xCE\xAE", "\xCE\xA9\xCE\xB4\xCE\xAE"}},
+      {{"\xD0\xB1\xD0\xBE\xD1\x80", "\xD0\x90\xD0\xB7", "\xD0\x91\xD0\x9E\xD0\xA0", "\xD0\xB0\xD0\xB7"},
+       {"\xD0\x90\xD0\xB7", "\xD0\xB0\xD0\xB7", "\xD0\xB1\xD0\xBE\xD1\x80", "\xD0\x91\xD0\x9E\xD0\xA0"}},
+      // Bytes that are not UTF-8 count as they are.
+      {{"b\xFF", "B", "a\xC3"}, {"a\xC3", "B", "b\xFF"}},
+  };
+  for (const char* locale : {"", "C", "POSIX", "C.UTF-8", "xx_YY.UTF-8", "fi_FI"}) {
+    SCOPED_TRACE(locale);
+    UserLocale environment(locale);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.names));
+      Names names = c.names;
+      SortNames(names);
+      EXPECT_EQ(names, c.sorted);
+    }
+  }
+}
+
+TEST(SortNames, FollowsTheCollationThatTheEnvironmentChooses) {
+  if (!UserLocale::TestLocaleAvailable()) GTEST_SKIP() << kTestLocale << " could not be made";
+  // Finnish ends its alphabet in Å, Ä, Ö; the plain order puts them with A and O.
+  const Names names{"\xC3\x96l", "Zebra", "\xC3\x84iti", "Oz", "\xC3\x85sa", "Aamu"};
+  const Names finnish{"Aamu", "Oz", "Zebra", "\xC3\x85sa", "\xC3\x84iti", "\xC3\x96l"};
+  const Names plain{"Aamu", "\xC3\x84iti", "\xC3\x85sa", "\xC3\x96l", "Oz", "Zebra"};
+  struct Environment {
+    const char* lcAll;
+    const char* lcCollate;
+    const char* lang;
+    const Names& sorted;
+  };
+  const Environment environments[] = {
+      {kTestLocale, "", "", finnish},         {"", kTestLocale, "C", finnish}, {"", "", kTestLocale, finnish},
+      {"C", kTestLocale, kTestLocale, plain}, {"", "C", kTestLocale, plain},   {"", "", "C.UTF-8", plain},
+  };
+  for (const Environment& e : environments) {
+    SCOPED_TRACE(std::string(e.lcAll) + "|" + e.lcCollate + "|" + e.lang);
+    UserLocale environment(e.lcAll);
+    environment.Set("LC_COLLATE", e.lcCollate);
+    environment.Set("LANG", e.lang);
+    Names sorted = names;
+    SortNames(sorted);
+    EXPECT_EQ(sorted, e.sorted);
+  }
+}
+#endif
+
 #ifndef _WIN32
 TEST_F(ListFilesTest, HiddenFilesOnlyWithTheHiddenAttribute) {
   WriteText(dir_.Path() + ".secret.quillarkp", "x");
@@ -129,6 +256,9 @@ TEST(GetFileDateTime, IsTheLocalLastWriteTime) {
 }
 
 TEST(GetFileDateStr, MissingFileShowsDayZero) {
+#ifndef _WIN32
+  UserLocale plain("C");
+#endif
   TempDataDir dir;
   EXPECT_EQ(GetFileDateStr(dir.Path() + "missing.txt"), os::FormatShortDate(1899, 12, 30));
 #ifndef _WIN32
@@ -139,6 +269,16 @@ TEST(GetFileDateStr, MissingFileShowsDayZero) {
   DecodeDate(NowAsDayCount(), y, m, d);
   EXPECT_EQ(GetFileDateStr(dir.Path() + "now.txt"), os::FormatShortDate(y, m, d));
 }
+
+#ifndef _WIN32
+TEST(GetFileDateStr, UsesTheShortDateOfTheUsersLocale) {
+  if (!UserLocale::TestLocaleAvailable()) GTEST_SKIP() << kTestLocale << " could not be made";
+  UserLocale environment("");
+  environment.Set("LC_TIME", kTestLocale);
+  TempDataDir dir;
+  EXPECT_EQ(GetFileDateStr(dir.Path() + "missing.txt"), "30.12.1899");
+}
+#endif
 
 TEST(GetModuleDateStr, DatesThisProgramsOwnFile) {
   const std::string date = GetModuleDateStr();

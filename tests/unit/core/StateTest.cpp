@@ -287,5 +287,22 @@ TEST_F(StateTest, UnreadablePresetFilesAreReportedAndChangeNothing) {
   EXPECT_FALSE(plugin->SavePresetFile("../escape", nullptr));
 }
 
+TEST_F(StateTest, NamesThatCannotBeAPresetFileAreRefusedWithAMessage) {
+  plugin->SetPresetName("Lead");
+  for (const char* name : {".", "..", "../escape", "a/b", "a\\b"}) {
+    SCOPED_TRACE(name);
+    host.automated.clear();
+    EXPECT_FALSE(plugin->SavePresetFile(name, nullptr));
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Caption, "Save Preset");
+    EXPECT_EQ(messages[0].Kind, TMsgDlgType::Warning);
+    EXPECT_EQ(messages[0].Text, std::string("Error saving preset to file.\r\n\r\n\"Invalid preset name ") + name + "\"");
+    EXPECT_EQ(plugin->PresetName, "Lead");
+    EXPECT_TRUE(host.automated.empty());
+  }
+  EXPECT_FALSE(os::FolderExists(plugin->PresetFolder));
+}
+
 }  // namespace
 }  // namespace testing_support

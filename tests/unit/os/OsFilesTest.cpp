@@ -4,10 +4,15 @@
 
 #include "platform/os/Os.h"
 #include "support/TempDataDir.h"
+#include "support/UserLocale.h"
 
 namespace {
 
 using testing_support::TempDataDir;
+#ifndef _WIN32
+using testing_support::kTestLocale;
+using testing_support::UserLocale;
+#endif
 
 std::string ReadText(const std::string& path) {
   auto bytes = os::ReadFile(path, 1 << 20);
@@ -178,6 +183,9 @@ TEST(VolumeReady, ExistingAndNotYetMadePathsAnswer) {
 }
 
 TEST(FormatShortDate, ShowsTheDate) {
+#ifndef _WIN32
+  UserLocale plain("C");
+#endif
   const std::string date = os::FormatShortDate(2024, 3, 9);
   EXPECT_NE(date.find("2024"), std::string::npos) << date;
   EXPECT_NE(date.find('9'), std::string::npos) << date;
@@ -185,5 +193,70 @@ TEST(FormatShortDate, ShowsTheDate) {
   EXPECT_EQ(date, "2024-03-09");
 #endif
 }
+
+#ifndef _WIN32
+// The environment's variables as setlocale(LC_TIME, "") reads them; "" leaves one unset.
+struct LocaleEnvironment {
+  const char* lcAll;
+  const char* lcTime;
+  const char* lang;
+};
+
+TEST(FormatShortDate, WithoutAUsableLocaleIsIso) {
+  for (const LocaleEnvironment& e : {LocaleEnvironment{"", "", ""}, LocaleEnvironment{"C", "", ""},
+                                     LocaleEnvironment{"POSIX", "", ""}, LocaleEnvironment{"C.UTF-8", "", ""},
+                                     LocaleEnvironment{"", "", "C.utf8"},
+                                     LocaleEnvironment{"xx_YY.UTF-8", "", ""},  // not installed
+                                     LocaleEnvironment{"fi_FI", "", ""},        // not UTF-8
+                                     LocaleEnvironment{"C", kTestLocale, kTestLocale},
+                                     LocaleEnvironment{"", "C", kTestLocale}}) {
+    SCOPED_TRACE(std::string(e.lcAll) + "|" + e.lcTime + "|" + e.lang);
+    UserLocale locale(e.lcAll);
+    locale.Set("LC_TIME", e.lcTime);
+    locale.Set("LANG", e.lang);
+    EXPECT_EQ(os::FormatShortDate(2024, 3, 9), "2024-03-09");
+    EXPECT_EQ(os::FormatShortDate(1899, 12, 30), "1899-12-30");
+  }
+}
+
+TEST(FormatShortDate, FollowsTheLocaleThatTheEnvironmentChoosesForDates) {
+  if (!UserLocale::TestLocaleAvailable()) GTEST_SKIP() << kTestLocale << " could not be made";
+  for (const LocaleEnvironment& e : {LocaleEnvironment{kTestLocale, "", ""}, LocaleEnvironment{kTestLocale, "C", "C"},
+                                     LocaleEnvironment{"", kTestLocale, "C"}, LocaleEnvironment{"", "", kTestLocale},
+                                     LocaleEnvironment{"", "fi_FI.utf8", ""}}) {
+    SCOPED_TRACE(std::string(e.lcAll) + "|" + e.lcTime + "|" + e.lang);
+    UserLocale locale(e.lcAll);
+    locale.Set("LC_TIME", e.lcTime);
+    locale.Set("LANG", e.lang);
+    EXPECT_EQ(os::FormatShortDate(2024, 3, 9), "09.03.2024");
+    EXPECT_EQ(os::FormatShortDate(1899, 12, 30), "30.12.1899");
+    EXPECT_EQ(os::FormatShortDate(2000, 2, 29), "29.02.2000");
+  }
+}
+
+TEST(UserOrderKeys, NoneWithoutAUsableLocale) {
+  for (const char* name : {"", "C", "POSIX", "C.UTF-8", "xx_YY.UTF-8", "fi_FI"}) {
+    SCOPED_TRACE(name);
+    UserLocale locale(name);
+    EXPECT_FALSE(os::UserOrderKeys({"b", "a"}).has_value());
+  }
+}
+
+TEST(UserOrderKeys, FollowTheCollationLocaleAndIgnoreCase) {
+  if (!UserLocale::TestLocaleAvailable()) GTEST_SKIP() << kTestLocale << " could not be made";
+  UserLocale locale("");
+  locale.Set("LC_COLLATE", kTestLocale);
+  const std::vector<std::string> texts{"bass", "BASS", "Åsa", "Zebra", "École", "Delta", "Ölkännen", "ÖLKÄNNEN"};
+  const auto keys = os::UserOrderKeys(texts);
+  ASSERT_TRUE(keys.has_value());
+  ASSERT_EQ(keys->size(), texts.size());
+  EXPECT_EQ((*keys)[0], (*keys)[1]);
+  EXPECT_EQ((*keys)[6], (*keys)[7]);
+  EXPECT_LT((*keys)[5], (*keys)[4]);  // Delta, École
+  EXPECT_LT((*keys)[4], (*keys)[3]);  // École, Zebra
+  EXPECT_LT((*keys)[3], (*keys)[2]);  // Zebra, Åsa: the Finnish alphabet ends in Å, Ä, Ö
+  EXPECT_LT((*keys)[2], (*keys)[6]);  // Åsa, Ölkännen
+}
+#endif
 
 }  // namespace
