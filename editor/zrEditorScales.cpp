@@ -94,13 +94,7 @@ void TfrmEditor::WriteScale() {
   if (index < 0 || index >= static_cast<int>(Scales.size())) return;
   const std::string& line = Scales[static_cast<size_t>(index)];
   const int tonic = btnTonic->SelectedTag < 0 ? 0 : btnTonic->SelectedTag;
-  const auto entries = scales::ScaleMapEntries(line, tonic, chkEasyMode->Checked());
-  TScaleMap& map = Map();
-  map.Clear();
-  for (int pc = 0; pc < TScaleMap::kEntries; ++pc) map.SetScaleMap(pc, entries[static_cast<size_t>(pc)]);
-  map.ScaleName = line.substr(0, line.find(';'));
-  map.Tonic = tonic;
-  map.EasyMode = chkEasyMode->Checked();
+  scales::ApplyScale(Map(), line, tonic, chkEasyMode->Checked());
   Module().NotifyHostOfChange();
   MidiKeys->Invalidate();
 }

@@ -6,6 +6,7 @@
 
 #include "common/zrCommon.h"
 #include "core/state/TextCodec.h"
+#include "core/zrScaleMap.h"
 #include "platform/os/Os.h"
 
 namespace scales {
@@ -220,6 +221,15 @@ std::array<int32_t, 12> ScaleMapEntries(const std::string& line, int tonic, bool
     slot += nextIsWhite || takeBlack ? 1 : 2;
   }
   return entries;
+}
+
+void ApplyScale(TScaleMap& map, const std::string& line, int tonic, bool easyMode) {
+  const auto entries = ScaleMapEntries(line, tonic, easyMode);
+  map.Clear();
+  for (int pc = 0; pc < TScaleMap::kEntries; ++pc) map.SetScaleMap(pc, entries[static_cast<size_t>(pc)]);
+  map.ScaleName = line.substr(0, line.find(';'));
+  map.Tonic = tonic;
+  map.EasyMode = easyMode;
 }
 
 }  // namespace scales

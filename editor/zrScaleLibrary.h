@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TScaleMap;
+
 namespace scales {
 
 inline constexpr char kScaleFileName[] = "Scales.txt";
@@ -65,5 +67,9 @@ std::vector<int> ScaleDegrees(const std::string& line);
 // tonic 0..11. Without Easy Mode each scale note passes as itself; with it the degrees go
 // onto the white keys in order, and onto black keys too when there are more than seven.
 std::array<int32_t, 12> ScaleMapEntries(const std::string& line, int tonic, bool easyMode);
+
+// What Apply records in the note map: the entries of ScaleMapEntries, the text before the
+// line's first ";" as the scale's name (the whole line without one), the tonic and Easy Mode.
+void ApplyScale(TScaleMap& map, const std::string& line, int tonic, bool easyMode);
 
 }  // namespace scales

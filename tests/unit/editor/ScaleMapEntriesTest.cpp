@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/zrCommon.h"
+#include "core/zrScaleMap.h"
 #include "editor/zrScaleLibrary.h"
 
 namespace {
@@ -92,6 +93,34 @@ TEST(ScaleMapEntries, WorkedExamples) {
   for (const auto& c : cases) {
     EXPECT_EQ(scales::ScaleMapEntries(c.line, c.tonic, c.easy), c.entries)
         << c.line << " tonic " << c.tonic << (c.easy ? " easy" : "");
+  }
+}
+
+TEST(ApplyScale, RecordsEntriesNameTonicAndEasyMode) {
+  struct Case {
+    std::string line;
+    int tonic;
+    bool easy;
+    std::string name;  // the text before the first ";", untrimmed and quotes kept
+  };
+  const std::vector<Case> cases = {
+      {"Dorian;0,2,3,5,7,9,10", D, false, "Dorian"},
+      {"Fifth;7,0", F, true, "Fifth"},
+      {"  Odd line without a list ", B, true, "  Odd line without a list "},
+      {"\"Two;parts\";0,4", C, false, "\"Two"},
+      {";0,4", E, true, ""},
+  };
+  for (const auto& c : cases) {
+    TScaleMap map;
+    map.Reset();
+    map.ScaleName = "Before";
+    scales::ApplyScale(map, c.line, c.tonic, c.easy);
+    Entries entries;
+    for (int i = 0; i < TScaleMap::kEntries; ++i) entries[static_cast<size_t>(i)] = map.GetScaleMap(i);
+    EXPECT_EQ(entries, scales::ScaleMapEntries(c.line, c.tonic, c.easy)) << c.line;
+    EXPECT_EQ(map.ScaleName, c.name) << c.line;
+    EXPECT_EQ(map.Tonic, c.tonic) << c.line;
+    EXPECT_EQ(map.EasyMode, c.easy) << c.line;
   }
 }
 
