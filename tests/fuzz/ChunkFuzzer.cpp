@@ -3,10 +3,11 @@
 // bytes reach it: as a program chunk and as a bank chunk through effSetChunk, and as a
 // preset file through the menu's load. Whatever the bytes:
 // - nothing crashes, and the only failure texts are the reader's own;
-// - a refused container leaves the plug-in's state exactly as it was;
-// - what the plug-in holds afterwards is what the reference reader read, within the
-//   plug-in's own limits (a tonic outside 0..11 is C, an entry outside -1..11 blocked),
-//   as far as the bytes went when the load failed part way;
+// - a refused container, and a host chunk whose payload fails part way, leave the plug-in's
+//   state exactly as it was;
+// - otherwise what the plug-in holds afterwards is what the reference reader read, within
+//   the plug-in's own limits (a tonic outside 0..11 is C, an entry outside -1..11 blocked),
+//   as far as the bytes went when a preset file failed part way;
 // - the state a load leaves, even part way, saves, loads and saves again to the same bytes,
 //   as a program chunk and as a bank chunk.
 #include <array>
@@ -162,7 +163,7 @@ bool CheckHostLoad(Fixture& f, const PluginState& prior, const uint8_t* data, si
   state_test::ReferenceState ref;
   const std::string error = state_test::LoadReference(view.payload, view.payloadSize, ref);
   if (error.empty()) CheckReferenceRoundTrip(ref);
-  PluginState expected = Expected(ref);
+  PluginState expected = error.empty() ? Expected(ref) : prior;
   // No preset files exist in the preset folder, so a loaded name never names one.
   if (error.empty()) expected.presetName = "";
   Check(StateOf(f.plugin()) == expected);

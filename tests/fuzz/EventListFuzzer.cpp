@@ -8,13 +8,15 @@
 // goes, and an editor opens, idles and closes.
 //
 // What the plug-in sends back must be well formed: at most 1,023 channel messages per block,
-// each a whole MIDI event with data bytes below 128 and no negative offset; a note-off only for
+// each a whole MIDI event with data bytes below 128 and an offset inside the block (frame 0
+// for an empty block); a note-off only for
 // a note it switched on and has not switched off (per channel, in the order it sends them),
 // no second note-on for a note still sounding; and once the transport stops, every note it
 // switched on is switched off.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,17 +51,16 @@ struct Host {
   bool giveTimeInfo = true;
   vst::VstTimeInfo timeInfo{};
   std::array<std::array<uint8_t, 128>, 16> sounding{};
-  int calls = 0;
+  int32_t blockFrames = 0;  // of the block being processed
 
   void Receive(const vst::VstEvents* list) {
-    ++calls;
     Check(list != nullptr && list->numEvents > 0 && list->numEvents <= 1023);
     const auto* slots = reinterpret_cast<vst::VstEvent* const*>(reinterpret_cast<const unsigned char*>(list) +
                                                                 offsetof(vst::VstEvents, events));
     for (int i = 0; i < list->numEvents; ++i) {
       const auto* e = reinterpret_cast<const vst::VstMidiEvent*>(slots[i]);
       Check(e != nullptr && e->type == vst::kVstMidiType && e->byteSize == sizeof(vst::VstMidiEvent));
-      Check(e->deltaFrames >= 0);
+      Check(e->deltaFrames >= 0 && e->deltaFrames <= std::max(blockFrames - 1, 0));
       const auto status = static_cast<uint8_t>(e->midiData[0]);
       const auto data1 = static_cast<uint8_t>(e->midiData[1]);
       const auto data2 = static_cast<uint8_t>(e->midiData[2]);
@@ -131,24 +132,39 @@ class EventList {
   }
 
   // A run of messages that fills more than a block's output can hold: note-ons, note-offs,
-  // controllers, or each note switched on and off again.
+  // controllers, or each note switched on and off again. Well-formed events, so they share one
+  // allocation.
   void AddBurst(FuzzedDataProvider& in, int frames) {
     const int count = in.ConsumeIntegralInRange(0, 1100);
     const int form = in.ConsumeIntegralInRange(0, 3);
     const int channel = in.ConsumeIntegralInRange(0, 15), channelStep = in.ConsumeIntegralInRange(0, 15);
     const int note = in.ConsumeIntegralInRange(0, 127), noteStep = in.ConsumeIntegralInRange(0, 127);
     const int velocity = in.ConsumeIntegralInRange(0, 127);
+    const size_t total = static_cast<size_t>(count) * (form == 3 ? 2 : 1);
+    if (total == 0) return;
+    burst_ = std::make_unique<vst::VstMidiEvent[]>(total);
+    size_t next = 0;
+    const auto add = [&](int status, int data1, int delta) {
+      vst::VstMidiEvent& e = burst_[next++];
+      e.type = vst::kVstMidiType;
+      e.byteSize = sizeof e;
+      e.deltaFrames = delta;
+      e.midiData[0] = static_cast<char>(status);
+      e.midiData[1] = static_cast<char>(data1);
+      e.midiData[2] = static_cast<char>(velocity);
+      slots_.push_back(reinterpret_cast<vst::VstEvent*>(&e));
+    };
     for (int i = 0; i < count; ++i) {
       const int status = (channel + i * channelStep) & 0x0F;
       const int data1 = (note + i * noteStep) & 0x7F;
       const int delta = frames > 0 ? i % frames : 0;
       switch (form) {
-        case 0: AddMessage(0x90 | status, data1, velocity, delta); break;
-        case 1: AddMessage(0x80 | status, data1, velocity, delta); break;
-        case 2: AddMessage(0xB0 | status, data1, velocity, delta); break;
+        case 0: add(0x90 | status, data1, delta); break;
+        case 1: add(0x80 | status, data1, delta); break;
+        case 2: add(0xB0 | status, data1, delta); break;
         case 3:
-          AddMessage(0x90 | status, data1, velocity, delta);
-          AddMessage(0x80 | status, data1, velocity, delta);
+          add(0x90 | status, data1, delta);
+          add(0x80 | status, data1, delta);
           break;
       }
     }
@@ -198,16 +214,6 @@ class EventList {
   size_t Size() const { return slots_.size(); }
 
  private:
-  void AddMessage(int status, int data1, int data2, int delta) {
-    auto* e = Make<vst::VstMidiEvent>();
-    e->type = vst::kVstMidiType;
-    e->byteSize = sizeof *e;
-    e->deltaFrames = delta;
-    e->midiData[0] = static_cast<char>(status);
-    e->midiData[1] = static_cast<char>(data1);
-    e->midiData[2] = static_cast<char>(data2);
-  }
-
   template <typename Event>
   Event* Make() {
     events_.push_back(std::make_unique<unsigned char[]>(sizeof(Event)));
@@ -218,6 +224,7 @@ class EventList {
 
   std::vector<std::unique_ptr<unsigned char[]>> events_;
   std::vector<std::unique_ptr<char[]>> dumps_;
+  std::unique_ptr<vst::VstMidiEvent[]> burst_;
   std::vector<vst::VstEvent*> slots_;
   std::unique_ptr<unsigned char[]> list_;
   size_t listBytes_ = 0;
@@ -262,6 +269,7 @@ class Session {
 
   // Audio buffers of exactly `frames` samples each.
   void Process(int frames, int form) {
+    currentHost->blockFrames = frames;
     auto left = std::make_unique<float[]>(static_cast<size_t>(frames));
     auto right = std::make_unique<float[]>(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) left[i] = right[i] = 1.0f;
