@@ -187,12 +187,12 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   // The stream pauses before the block the user-interface side names: before the first,
   // every note is off and a press sounds; before the third, notes are held and highlighted,
   // so a press is refused. Pauses run empty blocks.
-  std::atomic<bool> stop{false}, paused{false};
-  std::atomic<int> pauseAt{-1}, blocks{0}, cycles{0};
+  std::atomic<bool> stop{false};
+  std::atomic<int> pauseAt{-1}, pausedAt{-1}, blocks{0}, cycles{0};
   std::thread processing([&] {
     for (int position = 0; !stop.load();) {
       if (position == pauseAt.load()) {
-        paused = true;
+        pausedAt = position;
         block(nullptr);
       } else {
         // Now and then the transport stops while notes are held, which ends them before
@@ -207,10 +207,11 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
     }
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Waits until the stream stands before that block; a pause at another block does not count.
   const auto pauseStreamAt = [&](int position) {
-    paused = false;
+    pausedAt = -1;
     pauseAt = position;
-    while (!paused.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    while (pausedAt.load() != position && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   };
 
   auto asUser = [&](auto action) {
@@ -253,7 +254,10 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
     // with the key still down.
     const int kind = round % 4;
     if (kind != 0) {
-      pauseStreamAt(kind == 2 ? 2 : 0);
+      // Notes held since before the window opened are not shown, so the held notes of a
+      // kind-2 press must come from blocks that ran after it: the stream starts over first.
+      pauseStreamAt(0);
+      if (kind == 2) pauseStreamAt(2);
       idle();
       asUser([&] { editor->UpdateHighlights(); });
     }
