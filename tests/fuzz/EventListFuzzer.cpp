@@ -2,17 +2,16 @@
 // block. Every pointer in a list is valid, but nothing else can be trusted: the count may be
 // negative, slots may be null, an event may be of any type with any byteSize, any
 // deltaFrames and any bytes, and system-exclusive events carry dumps of their own size.
-// Each event and each list is an allocation of exactly the size a host would give (the list's
-// unused slots are poisoned), so reading past what the host gave is caught. Between blocks
-// the note map changes, the transport starts and stops, the time information comes and
-// goes, and an editor opens, idles and closes.
+// Each such event and each list is an allocation of exactly the size a host would give (the
+// list's unused slots are poisoned), so reading past what the host gave is caught. Between
+// blocks the note map changes, the transport starts and stops, the time information comes
+// and goes, and an editor opens, idles and closes.
 //
 // What the plug-in sends back must be well formed: at most 1,023 channel messages per block,
 // each a whole MIDI event with data bytes below 128 and an offset inside the block (frame 0
-// for an empty block); a note-off only for
-// a note it switched on and has not switched off (per channel, in the order it sends them),
-// no second note-on for a note still sounding; and once the transport stops, every note it
-// switched on is switched off.
+// for an empty block); a note-off only for a note it switched on and has not switched off
+// (per channel, in the order it sends them), no second note-on for a note still sounding;
+// and once the transport stops, every note it switched on is switched off.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/asan_interface.h>
 
