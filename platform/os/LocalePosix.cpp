@@ -9,6 +9,9 @@
 #include <wctype.h>
 
 #include <cstdio>
+#include <string_view>
+
+#include "platform/text/Utf8.h"
 
 namespace os {
 namespace {
@@ -61,64 +64,20 @@ class EnvironmentLocale {
   locale_t locale_{};
 };
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The code point of the well-formed UTF-8 sequence at text[i], with its length; length 0
-// for a byte that does not start one.
-uint32_t DecodeUtf8(const std::string& text, size_t i, size_t& length) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) length = 1;
-  else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else length = 0;
-  if (length == 0 || i + length > text.size()) {
-    length = 0;
-    return 0;
-  }
-  uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      length = 0;
-      return 0;
-    }
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) length = 0;
-  return c;
-}
-
 // Lower case by the locale's own rules; bytes that are not UTF-8 stay as they are.
 std::string LowerCase(const std::string& text, locale_t locale) {
+  static constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t length = 0;
-    const uint32_t c = DecodeUtf8(text, i, length);
-    if (length == 0) {
-      out += text[i++];
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t c = text::Utf8Decode(text, pos);
+    const std::string_view bytes(text.data() + start, pos - start);
+    if (c == text::kReplacementCharacter && bytes != kReplacementBytes) {
+      out += bytes;  // not UTF-8: kept as it is
       continue;
     }
-    AppendUtf8(out, static_cast<uint32_t>(towlower_l(static_cast<wint_t>(c), locale)));
-    i += length;
+    text::Utf8Append(out, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale)));
   }
   return out;
 }
