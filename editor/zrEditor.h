@@ -101,7 +101,7 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   void MidiKeysContextPopup(gui::Point Local, bool& Handled);
   void popNotePopup();
   void popNote_CClick(gui::MenuItem& Item);
-  // Marks lost to a full queue: the list is set again from the module's held-note bits.
+  // Marks lost to a full queue: notes the module holds and the list lacks are added.
   void ResyncHighlights();
 
   TVSTPlugin& plugin_;

@@ -96,11 +96,8 @@ bool TfrmEditor::HighlightNoteOff(int Note) {
 
 void TfrmEditor::ResyncHighlights() {
   for (int note = 0; note < 128; ++note) {
-    const bool held = plugin_.IsNoteHighlighted(note);
-    if (held && HighlightedNotes.IndexOfNote(note) < 0)
-      HighlightNoteOn(note);
-    else if (!held)
-      HighlightNoteOff(note);
+    // Notes no longer held are let go by the check that follows in UpdateHighlights.
+    if (plugin_.IsNoteHighlighted(note) && HighlightedNotes.IndexOfNote(note) < 0) HighlightNoteOn(note);
   }
 }
 

@@ -90,7 +90,6 @@ void TfrmEditor::ApplyScale() {
 
 void TfrmEditor::WriteScale() {
   const int index = btnScale->SelectedTag;
-  // The library may not have changed since the question, but the tag is checked again.
   if (index < 0 || index >= static_cast<int>(Scales.size())) return;
   const std::string& line = Scales[static_cast<size_t>(index)];
   const int tonic = btnTonic->SelectedTag < 0 ? 0 : btnTonic->SelectedTag;
