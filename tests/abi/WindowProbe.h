@@ -18,6 +18,9 @@ std::vector<void*> ChildWindows(void* parent);
 // one of the display (a private display holds only the test's).
 std::vector<void*> ShownTopLevelWindows();
 
+// The size of a window's client area; false when the window is gone.
+bool ClientSize(void* window, int* width, int* height);
+
 // A left press and release at a client point of the window, as synthetic input.
 void ClickLeft(void* window, int x, int y);
 // The two halves of a click, for a test that looks at what happens while the button is held.

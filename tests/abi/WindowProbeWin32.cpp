@@ -36,6 +36,14 @@ std::vector<void*> ShownTopLevelWindows() {
   return handles;
 }
 
+bool ClientSize(void* window, int* width, int* height) {
+  RECT r;
+  if (!GetClientRect(static_cast<HWND>(window), &r)) return false;
+  *width = r.right - r.left;
+  *height = r.bottom - r.top;
+  return true;
+}
+
 void ClickLeft(void* window, int x, int y) {
   PressLeft(window, x, y);
   ReleaseLeft(window, x, y);

@@ -78,6 +78,15 @@ std::vector<void*> ShownTopLevelWindows() {
   return handles;
 }
 
+bool ClientSize(void* window, int* width, int* height) {
+  Display* display = Connection();
+  XWindowAttributes attributes;
+  if (!display || !XGetWindowAttributes(display, IdOf(window), &attributes)) return false;
+  *width = attributes.width;
+  *height = attributes.height;
+  return true;
+}
+
 namespace {
 
 void SendButton(void* window, int x, int y, int type) {
