@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick
   locales
   fonttools
+  pandoc weasyprint poppler-utils zip unzip
 )
 
 missing=()

@@ -10,6 +10,9 @@
 //     note-<skin>.png       the note popup of the E key, its target checked
 //     scales-<skin>.png     the scale menu with the "Jazz" group open and its scale checked
 //     chord-<skin>.png      a chord the host plays, highlighted, with the information line
+//
+//   modara-shots --guide DIR  the same, with a user guide in the data folder, so that the main
+//                             menu shows Open User Guide (the pictures of the guide itself)
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -232,11 +235,12 @@ bool ShootSkin(int skin, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: modara-shots DIR\n");
+  const bool withGuide = argc == 3 && std::string(argv[1]) == "--guide";
+  if (argc != 2 && !withGuide) {
+    std::fprintf(stderr, "usage: modara-shots [--guide] DIR\n");
     return 2;
   }
-  const std::string dir = argv[1];
+  const std::string dir = argv[argc - 1];
   if (!os::CreateFolders(dir)) {
     std::fprintf(stderr, "modara-shots: cannot create %s\n", dir.c_str());
     return 1;
@@ -252,6 +256,14 @@ int main(int argc, char** argv) {
   if (!WriteScaleLibrary(data)) {
     std::fprintf(stderr, "modara-shots: cannot write the scale library into %s\n", data.c_str());
     return 1;
+  }
+  // The menu only asks whether the guide is there; a stand-in serves.
+  if (withGuide) {
+    const std::string guide = data + os::PathSeparator + "Modara User Guide.pdf";
+    if (!os::WriteFileAtomic(guide, "%PDF-", 5)) {
+      std::fprintf(stderr, "modara-shots: cannot write %s\n", guide.c_str());
+      return 1;
+    }
   }
 
   bool ok = true;
