@@ -2,7 +2,8 @@
 # Builds every configuration and runs every test:
 #   native (RelWithDebInfo), checked (Debug with address and undefined-behaviour sanitizers),
 #   a ThreadSanitizer build of the two-thread stress test, win64 and win32 (mingw-w64, tests
-#   under Wine), short fuzzer runs, then a short benchmark run.
+#   under Wine), the release packages and their check, short fuzzer runs, then a short
+#   benchmark run.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$root/tools/scripts/deps.sh"
@@ -81,6 +82,13 @@ for arch in x86_64 i686; do
   wine "$builds/$name/tools/host/modara-host.exe" "$builds/$name/core/Modara.dll" </dev/null | tr -d '\r' || status=1
 done
 stop_wine; trap - EXIT
+
+echo "== release packages: package.sh into dist/, then what a user finds in them =="
+if bash "$root/tools/scripts/package.sh" && bash "$root/tools/scripts/check-package.sh"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); status=1
+fi
 
 echo "== fuzzers (short runs) =="
 if bash "$root/tools/scripts/fuzz.sh" "${MODARA_FUZZ_SECONDS:-20}"; then
