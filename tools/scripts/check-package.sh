@@ -46,7 +46,7 @@ check_pdf() { # pdf
   local pdf=$1 pages images text
   pages=$(pdfinfo "$pdf" | awk '/^Pages:/{print $2}')
   [ "${pages:-0}" -ge 10 ] || fail "$pdf has ${pages:-no} pages, fewer than 10"
-  images=$(pdfimages -list "$pdf" | awk 'NR > 2' | wc -l)
+  images=$(pdfimages -list "$pdf" | awk 'NR > 2 && $3 == "image"' | wc -l)
   [ "$images" -ge "$pictures" ] || fail "$pdf shows $images pictures, the guide has $pictures"
   text=$(pdftotext -raw -enc UTF-8 "$pdf" - | tr -s '[:space:]' ' ')
   local missing=()
