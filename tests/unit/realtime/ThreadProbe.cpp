@@ -26,6 +26,8 @@ namespace {
 
 // Set only on the thread being counted, for as long as its work runs.
 thread_local bool countingHere = false;
+// The counted thread's switch that the supervisor reads for each of its system calls.
+thread_local std::atomic<bool>* systemCallSwitch = nullptr;
 std::atomic<long> lockCalls{0};
 
 template <typename Function>
@@ -129,11 +131,13 @@ ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<
     Setup();
     const int fd = FilterSystemCalls();
     listener.store(fd < 0 ? -1 : fd);
+    systemCallSwitch = &counting;
     countingHere = true;
     counting.store(true);
     Work();
     counting.store(false);
     countingHere = false;
+    systemCallSwitch = nullptr;
     locks = lockCalls.load() - locksBefore;
   });
   worker.join();
@@ -148,6 +152,18 @@ ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<
   return counts;
 }
 
+// The counted thread waits in its system call until the supervisor has answered it, so the
+// supervisor always reads the switch as the thread left it.
+UncountedScope::UncountedScope() : wasCounting_(countingHere) {
+  countingHere = false;
+  if (systemCallSwitch) systemCallSwitch->store(false);
+}
+
+UncountedScope::~UncountedScope() {
+  if (systemCallSwitch) systemCallSwitch->store(wasCounting_);
+  countingHere = wasCounting_;
+}
+
 #else
 
 ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<void()>& Work) {
@@ -158,6 +174,9 @@ ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<
   worker.join();
   return ThreadCounts{};
 }
+
+UncountedScope::UncountedScope() : wasCounting_(false) {}
+UncountedScope::~UncountedScope() = default;
 
 #endif
 
