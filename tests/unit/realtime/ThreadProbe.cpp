@@ -80,8 +80,13 @@ void ResolveLocks() {
 }
 
 // Installs, on the calling thread only, a filter that hands every system call to the
-// listener it returns; -1 when the system does not allow it.
+// listener it returns; -1 when the system does not allow it. Not under ThreadSanitizer: its
+// runtime waits on futexes of its own on any thread it instruments, which would be counted as
+// the thread's own calls.
 int FilterSystemCalls() {
+#if defined(__SANITIZE_THREAD__)
+  return -1;
+#endif
   sock_filter notify[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)};
   sock_fprog program{1, notify};
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
