@@ -112,7 +112,7 @@ void TVSTPlugin::LoadPluginState(state::ValueReader& Reader, const std::string& 
 #define MODARA_INLINE_STEP inline
 #endif
 
-MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message) {
+MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message, TMidiNoteList& Held) {
   TVSTPluginBase::VSTModuleProcessMidi(Message);
   const int channel = Message.status & 0x0F;
   const int kind = Message.status & 0xF0;
@@ -121,11 +121,11 @@ MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message) 
   const int32_t delta = Message.deltaFrames;
   switch (kind) {
     case 0x90:
-      if (data2 > 0) NoteOn(channel, data1, data2, delta);
-      else NoteOff(channel, data1, delta);
+      if (data2 > 0) NoteOn(Held, channel, data1, data2, delta);
+      else NoteOff(Held, channel, data1, delta);
       break;
     case 0x80:
-      NoteOff(channel, data1, delta);
+      NoteOff(Held, channel, data1, delta);
       break;
     case 0xA0:
     case 0xB0:
@@ -141,20 +141,21 @@ MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message) 
   }
 }
 
-MODARA_INLINE_STEP void TVSTPlugin::NoteOn(int Channel, int Note, int Velocity, int32_t Delta) {
+MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int Note, int Velocity,
+                                          int32_t Delta) {
   const int32_t out = mappedNotes_.Get(*ScaleMap, Note);  // limited to 0..127
   if (out == TScaleMap::kBlocked) {
     if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
     return;
   }
-  if (HeldNotes->FirstOfOutNote(Channel, out) != TMidiNoteList::kNone) {
+  if (Held.FirstOfOutNote(Channel, out) != TMidiNoteList::kNone) {
     RetriggerNoteOn(Channel, Note, out, Velocity, Delta);
     return;
   }
   // A record changes only together with an event that goes out, so a full block never
   // leaves a note sounding without its record.
   if (!Output().NoteOn(Channel, out, Velocity, Delta)) return;
-  HeldNotes->AddUnheldNote(Channel, Note, Channel, out, Velocity);
+  Held.AddUnheldNote(Channel, Note, Channel, out, Velocity);
   if (EditorIsOpen()) MarkNoteOn(Note);
 }
 
@@ -176,14 +177,14 @@ void TVSTPlugin::RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocit
   if (EditorIsOpen()) MarkNoteOn(Note);
 }
 
-MODARA_INLINE_STEP void TVSTPlugin::NoteOff(int Channel, int Note, int32_t Delta) {
+MODARA_INLINE_STEP void TVSTPlugin::NoteOff(TMidiNoteList& Held, int Channel, int Note, int32_t Delta) {
   // Found through the record of its note-on, whatever the map says now, so the note that
   // sounded is the note that ends: the latest record of this incoming note on this channel.
-  const int slot = HeldNotes->LastOfInNote(Channel, Note);
+  const int slot = Held.LastOfInNote(Channel, Note);
   if (slot != TMidiNoteList::kNone) {
-    const TMidiNoteItem& held = HeldNotes->At(slot);
+    const TMidiNoteItem& held = Held.At(slot);
     // Without room the record stays, so the transport stop can still end the note.
-    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) HeldNotes->Remove(slot);
+    if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) Held.Remove(slot);
   }
   if (EditorIsOpen()) MarkNoteOff(Note);
 }
@@ -204,13 +205,15 @@ void TVSTPlugin::MarkNoteOff(int Note) {
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
   StartBlock();
-  HandleMidi(Message);
+  HandleMidi(Message, *HeldNotes);
 }
 
 void TVSTPlugin::VSTModuleProcessEvents(const vst::MidiMessages& Messages) {
   // The block's leftovers once per call, then every message without a further look.
   StartBlock();
-  Messages.ForEach([this](const vst::MidiMessage& Message) { HandleMidi(Message); });
+  // Held in a register: the output's byte writes would otherwise make every note reload it.
+  TMidiNoteList& held = *HeldNotes;
+  Messages.ForEach([this, &held](const vst::MidiMessage& Message) { HandleMidi(Message, held); });
 }
 
 void TVSTPlugin::ReleaseAllNotes() {

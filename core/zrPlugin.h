@@ -64,10 +64,10 @@ class TVSTPlugin : public TVSTPluginBase {
     if (releasePending_) ReleaseAllNotes();
     MergePreviewNotes();
   }
-  void HandleMidi(const vst::MidiMessage& Message);
-  void NoteOn(int Channel, int Note, int Velocity, int32_t Delta);
+  void HandleMidi(const vst::MidiMessage& Message, TMidiNoteList& Held);
+  void NoteOn(TMidiNoteList& Held, int Channel, int Note, int Velocity, int32_t Delta);
   void RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta);
-  void NoteOff(int Channel, int Note, int32_t Delta);
+  void NoteOff(TMidiNoteList& Held, int Channel, int Note, int32_t Delta);
   // An incoming note switched on or off, told to the open editor.
   void MarkNoteOn(int Note);
   void MarkNoteOff(int Note);

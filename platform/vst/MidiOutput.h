@@ -24,10 +24,16 @@ class MidiOutput {
     if (!HasRoom()) return false;
     // Only the offset and the message change; the other fields were set at creation.
     VstMidiEvent& e = events_[static_cast<size_t>(count_++)];
-    e.deltaFrames = deltaFrames < 0 ? 0 : deltaFrames;
-    const char message[4] = {static_cast<char>((kind & 0xF0) | (channel & 0x0F)), static_cast<char>(data1 & 0x7F),
-                             static_cast<char>(data2 & 0x7F), 0};
-    std::memcpy(e.midiData, message, sizeof message);
+    const int32_t delta = deltaFrames < 0 ? 0 : deltaFrames;
+    e.deltaFrames = delta;
+    if (delta > latestDelta_) latestDelta_ = delta;
+    // The four message bytes in one store, built in a register: byte by byte, each write
+    // waits for the one before.
+    const uint32_t message = ((static_cast<uint32_t>(kind) & 0xF0u) | (static_cast<uint32_t>(channel) & 0x0Fu)) |
+                             (static_cast<uint32_t>(data1 & 0x7F) << 8) | (static_cast<uint32_t>(data2 & 0x7F) << 16);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(message), static_cast<unsigned char>(message >> 8),
+                                    static_cast<unsigned char>(message >> 16), 0};
+    std::memcpy(e.midiData, bytes, sizeof bytes);
     return true;
   }
   bool NoteOn(int channel, int note, int velocity, int32_t deltaFrames) {
@@ -48,13 +54,19 @@ class MidiOutput {
   void SendTo(HostCallback host, AEffect* effect, int32_t frames) {
     if (count_ == 0) return;
     const int32_t last = frames > 0 ? frames - 1 : 0;
-    for (int i = 0; i < count_; ++i) {
-      int32_t& delta = events_[static_cast<size_t>(i)].deltaFrames;
-      if (delta > last) delta = last;
+    if (latestDelta_ > last) {
+      for (int i = 0; i < count_; ++i) {
+        int32_t& delta = events_[static_cast<size_t>(i)].deltaFrames;
+        if (delta > last) delta = last;
+      }
     }
+    latestDelta_ = 0;
     SendQueued(host, effect);
   }
-  void Clear() { count_ = 0; }
+  void Clear() {
+    count_ = 0;
+    latestDelta_ = 0;
+  }
 
  private:
   void SendQueued(HostCallback host, AEffect* effect);
@@ -65,6 +77,8 @@ class MidiOutput {
     unsigned char bytes[offsetof(VstEvents, events) + sizeof(VstEvent*) * kCapacity];
   } list_{};
   int count_ = 0;
+  // The latest offset queued since the last send: most blocks need no offset moved.
+  int32_t latestDelta_ = 0;
 };
 
 }  // namespace vst

@@ -182,9 +182,19 @@ void CopyOnlyBlock(benchmark::State& state) {
   }
 }
 
-BENCHMARK(CopyOnlyBlock)->ArgName("events")->ArgsProduct({kNoteEvents});
-BENCHMARK(TransposerBlock)->ArgNames({"events", "held"})->ArgsProduct({kNoteEvents, kHeldNotes});
-BENCHMARK(ModaraBlock)->ArgNames({"events", "held"})->ArgsProduct({kNoteEvents, kHeldNotes});
+// Each case of Modara runs right after the same case of the transposer, so that a change in
+// the machine's load between the two distorts their ratio as little as it can.
+void RegisterBenchmarks() {
+  for (int64_t events : kNoteEvents) {
+    benchmark::RegisterBenchmark("CopyOnlyBlock", CopyOnlyBlock)->ArgName("events")->Arg(events);
+  }
+  for (int64_t events : kNoteEvents) {
+    for (int64_t held : kHeldNotes) {
+      benchmark::RegisterBenchmark("TransposerBlock", TransposerBlock)->ArgNames({"events", "held"})->Args({events, held});
+      benchmark::RegisterBenchmark("ModaraBlock", ModaraBlock)->ArgNames({"events", "held"})->Args({events, held});
+    }
+  }
+}
 
 std::string Name(const char* benchmark, int64_t events, int64_t held) {
   return std::string(benchmark) + "/events:" + std::to_string(events) + "/held:" + std::to_string(held);
@@ -203,6 +213,7 @@ std::unique_ptr<host::PluginLibrary> OpenLibrary(const char* path) {
 
 int main(int argc, char** argv) {
   testing_support::TempDataDir data;  // instances never read the user's own settings
+  RegisterBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   modaraLibrary = OpenLibrary(MODARA_PLUGIN_PATH);

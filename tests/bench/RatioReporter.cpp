@@ -4,8 +4,13 @@
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-    nanosPerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    if (run.iterations == 0 || run.error_occurred) continue;
+    // With repetitions the median stands for the benchmark: it comes after the single runs.
+    if (run.run_type == Run::RT_Iteration) {
+      nanosPerIteration_[run.benchmark_name()] = TimeOf(run);
+    } else if (run.aggregate_name == "median") {
+      nanosPerIteration_[run.run_name.str()] = TimeOf(run);
+    }
   }
   ConsoleReporter::ReportRuns(runs);
 }

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   testing_support::TempDataDir data;  // the plug-in never reads the user's own settings
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  RatioReporter reporter(RatioReporter::Clock::kReal);  // the display server draws too
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const bool complete = reporter.PrintRatios({{"BM_FullRepaint", "BM_FillOneColour"},
