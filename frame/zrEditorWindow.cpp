@@ -1,5 +1,6 @@
 #include "frame/zrEditorWindow.h"
 
+#include "core/zrVSTPluginBaseDM.h"
 #include "frame/zrVSTEditorMenu.h"
 #include "platform/gui/App.h"
 #include "platform/gui/NativeBackend.h"
@@ -42,6 +43,9 @@ std::unique_ptr<IPluginEditor> TEditorWindow::Open(TVSTPluginBase& Module, void*
   TfrmVSTEditorBase* form = nullptr;
   try {
     form = Make(Module);
+    // Whatever reaches the window, from the host's idle call or from a message loop of its
+    // own, runs under the lock the host's calls into the module hold.
+    form->SetDispatchLock(&Module.UserInterfaceLock());
     form->SetHostParent(ParentWindow);
     form->SetBounds(0, 0, form->Width(), form->Height());
     form->Show();

@@ -103,6 +103,8 @@ void RunTimers(std::uint64_t now) {
     for (Timer* t : app.timers_)
       if (t->DueAt() != 0 && t->DueAt() <= now && (!next || t->DueAt() < next->DueAt())) next = t;
     if (!next) break;
+    std::unique_lock<std::recursive_mutex> lock;
+    if (next->Owner() != nullptr) lock = next->Owner()->LockDispatch();
     next->Fire(now);
   }
   app.ScheduleWake();
@@ -111,7 +113,10 @@ void RunTimers(std::uint64_t now) {
 void NotifyOutsideClick() {
   App::DispatchScope scope;
   for (Form* popup : App::Get().OpenPopups())
-    if (App::Get().IsRegistered(popup) && popup->IsShowing()) popup->Dismiss();
+    if (App::Get().IsRegistered(popup) && popup->IsShowing()) {
+      const auto lock = popup->LockDispatch();
+      popup->Dismiss();
+    }
 }
 
 void Pump() {
@@ -121,8 +126,11 @@ void Pump() {
     RunTimers(NowMs());
   }
   const std::vector<Form*> forms = App::Get().Forms();
-  for (Form* f : forms)
-    if (App::Get().IsRegistered(f)) f->PaintDirty();
+  for (Form* f : forms) {
+    if (!App::Get().IsRegistered(f)) continue;
+    const auto lock = f->LockDispatch();
+    f->PaintDirty();
+  }
 }
 
 }  // namespace gui

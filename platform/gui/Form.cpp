@@ -30,13 +30,35 @@ WindowKind NativeKind(FormKind k) {
 class Form::Events final : public WindowEvents {
  public:
   explicit Events(Form& form) : form_(form) {}
-  void OnMouse(const MouseInput& input) override { form_.HandleMouse(input); }
-  void OnKey(const KeyInput& input) override { form_.HandleKey(input); }
-  void OnChar(char32_t cp) override { form_.HandleChar(cp); }
-  void OnCloseRequest() override { form_.HandleCloseRequest(); }
-  void OnExpose(const Rect& area) override { form_.InvalidateArea(area); }
-  void OnResized(int width, int height) override { form_.SetClientSize(width, height); }
-  void OnDeactivate() override { form_.HandleDeactivate(); }
+  // The lock is the owner's and outlives the form, which a handler may delete.
+  void OnMouse(const MouseInput& input) override {
+    const auto lock = form_.LockDispatch();
+    form_.HandleMouse(input);
+  }
+  void OnKey(const KeyInput& input) override {
+    const auto lock = form_.LockDispatch();
+    form_.HandleKey(input);
+  }
+  void OnChar(char32_t cp) override {
+    const auto lock = form_.LockDispatch();
+    form_.HandleChar(cp);
+  }
+  void OnCloseRequest() override {
+    const auto lock = form_.LockDispatch();
+    form_.HandleCloseRequest();
+  }
+  void OnExpose(const Rect& area) override {
+    const auto lock = form_.LockDispatch();
+    form_.InvalidateArea(area);
+  }
+  void OnResized(int width, int height) override {
+    const auto lock = form_.LockDispatch();
+    form_.SetClientSize(width, height);
+  }
+  void OnDeactivate() override {
+    const auto lock = form_.LockDispatch();
+    form_.HandleDeactivate();
+  }
 
  private:
   Form& form_;
@@ -47,6 +69,13 @@ Form::Form(FormKind kind, Form* owner) : Control(nullptr), kind_(kind), owner_(o
   SetColor(GetStyleExtraColor(sxDialogBackground));
   if (kind == FormKind::Popup) borderStyle_ = BorderStyle::None;
   App::Get().Register(this);
+}
+
+std::unique_lock<std::recursive_mutex> Form::LockDispatch() const {
+  for (const Form* f = this; f != nullptr; f = f->owner_) {
+    if (f->dispatchLock_ != nullptr) return std::unique_lock<std::recursive_mutex>(*f->dispatchLock_);
+  }
+  return {};
 }
 
 Form::~Form() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,15 @@ class Form : public Control {
   void AddTimer(Timer* timer);
   void RemoveTimer(Timer* timer);
 
+  // The lock under which this form's input, timers and painting run, for a form whose
+  // state another thread changes under the same lock (an editor and its plug-in). A window
+  // system may deliver input from its own loop, outside any call that already holds it.
+  // Forms owned by this one run under it too.
+  void SetDispatchLock(std::recursive_mutex* lock) { dispatchLock_ = lock; }
+  // The dispatch lock of this form or of its nearest owner that has one, locked; an empty
+  // lock when there is none.
+  std::unique_lock<std::recursive_mutex> LockDispatch() const;
+
  protected:
   // Hooks for derived forms.
   virtual void Shown() {}
@@ -134,6 +144,7 @@ class Form : public Control {
 
   FormKind kind_;
   Form* owner_;
+  std::recursive_mutex* dispatchLock_ = nullptr;
   void* hostParent_ = nullptr;
   BorderStyle borderStyle_ = BorderStyle::Single;
   NativeWindow* native_ = nullptr;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/gui/Button.h"
 #include "platform/gui/Form.h"
@@ -195,6 +199,63 @@ TEST_F(FormTest, TimersFireOnTheVirtualClockAndDieWithTheirForm) {
   delete editor;
   ui.Advance(1000);
   EXPECT_EQ(fired.size(), 3u);
+}
+
+// Whether another thread could take the lock now: the holder is the thread asking.
+bool HeldHere(std::recursive_mutex& lock) {
+  bool free = false;
+  std::thread([&] {
+    free = lock.try_lock();
+    if (free) lock.unlock();
+  }).join();
+  return !free;
+}
+
+TEST_F(FormTest, InputTimersAndPaintingOfAFormAndOfTheFormsItOwnsRunUnderItsDispatchLock) {
+  std::recursive_mutex lock;
+  Editor editor(ui.HostWindow());
+  editor.SetDispatchLock(&lock);
+  editor.Show();
+  std::vector<std::string> heldIn;
+  auto note = [&](const char* what) {
+    if (HeldHere(lock)) heldIn.push_back(what);
+  };
+  struct PaintProbe : Control {
+    using Control::Control;
+    std::function<void()> painted;
+    void Paint(Canvas& canvas) override {
+      if (painted) painted();
+      Control::Paint(canvas);
+    }
+  };
+  auto* probe = new PaintProbe(&editor);
+  probe->SetBounds(100, 10, 20, 20);
+  probe->painted = [&] { note("paint"); };
+  probe->Invalidate();
+  ui.Pump();
+  probe->painted = nullptr;
+  editor.btnApply->OnClick = [&](Control&) { note("click"); };
+  ui.Click(*editor.btnApply);
+  auto* timer = new Timer(&editor);
+  timer->SetInterval(10);
+  timer->OnTimer = [&](Timer&) { note("timer"); };
+  ui.Advance(10);
+  timer->SetEnabled(false);
+  auto* question = new Question(&editor);
+  question->SetFreeOnClose(true);
+  question->btnYes->OnClick = [&](Control&) { note("owned form's click"); };
+  question->ShowModal([](ModalResult) {});
+  ui.Click(*question->btnYes);
+  EXPECT_EQ(heldIn, (std::vector<std::string>{"paint", "click", "timer", "owned form's click"}));
+  EXPECT_FALSE(HeldHere(lock)) << "left locked after the input was handled";
+
+  // A form without a lock of its own or of an owner takes none.
+  Editor other(ui.HostWindow());
+  other.Show();
+  bool otherHeld = true;
+  other.btnApply->OnClick = [&](Control&) { otherHeld = HeldHere(lock); };
+  ui.Click(*other.btnApply);
+  EXPECT_FALSE(otherHeld);
 }
 
 TEST_F(FormTest, RenderedPanelShowsItsColoursAndThePresentedPixelsMatch) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test:
 #   native (RelWithDebInfo), checked (Debug with address and undefined-behaviour sanitizers),
-#   a ThreadSanitizer build of the two-thread stress test, win64 and win32 (mingw-w64, tests
-#   under Wine), the release packages and their check, short fuzzer runs, then a short
+#   a ThreadSanitizer build of the stress tests and the strict host, win64 and win32 (mingw-w64,
+#   tests under Wine), the release packages and their check, short fuzzer runs, then a short
 #   benchmark run.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -57,11 +57,13 @@ echo "== checked (address, undefined) =="
 configure_and_build checked -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=address,undefined -DMODARA_BENCH=OFF
 run_ctest checked || status=1
 
-echo "== thread sanitizer (stress tests) =="
+echo "== thread sanitizer (stress tests, the strict host) =="
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMODARA_SANITIZE=thread \
   -DMODARA_BENCH=OFF >/dev/null
-cmake --build "$builds/tsan" -j "$jobs" --target modara_stress_tests modara_editor_stress_tests
-for stress in unit/realtime/modara_stress_tests ui/editor/modara_editor_stress_tests; do
+cmake --build "$builds/tsan" -j "$jobs" --target modara_stress_tests modara_editor_stress_tests \
+  modara_strict_host_tests
+for stress in unit/realtime/modara_stress_tests ui/editor/modara_editor_stress_tests \
+  abi/modara_strict_host_tests; do
   if TSAN_OPTIONS="halt_on_error=1" "$builds/tsan/tests/$stress"; then
     passed=$((passed + 1))
   else

@@ -180,5 +180,13 @@ TEST_F(EditorFixture, AStateTheHostLoadsShowsInTheOpenWindow) {
   EXPECT_EQ(Editor().btnTonic->Caption(), "F");
 }
 
+// A host's own message loop may hand the window input outside any call into the plug-in:
+// the window's input then still waits for a state load that another thread is making.
+TEST_F(EditorFixture, TheWindowsInputRunsUnderTheLockOfTheHostsCalls) {
+  const auto lock = Editor().LockDispatch();
+  EXPECT_EQ(lock.mutex(), &plugin->UserInterfaceLock());
+  EXPECT_TRUE(lock.owns_lock());
+}
+
 }  // namespace
 }  // namespace editor_test

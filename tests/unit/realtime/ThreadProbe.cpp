@@ -26,6 +26,8 @@ namespace {
 
 // Set only on the thread being counted, for as long as its work runs.
 thread_local bool countingHere = false;
+// The counted thread's switch that the supervisor reads for each of its system calls.
+thread_local std::atomic<bool>* systemCallSwitch = nullptr;
 std::atomic<long> lockCalls{0};
 
 template <typename Function>
@@ -78,8 +80,13 @@ void ResolveLocks() {
 }
 
 // Installs, on the calling thread only, a filter that hands every system call to the
-// listener it returns; -1 when the system does not allow it.
+// listener it returns; -1 when the system does not allow it. Not under ThreadSanitizer: its
+// runtime waits on futexes of its own on any thread it instruments, which would be counted as
+// the thread's own calls.
 int FilterSystemCalls() {
+#if defined(__SANITIZE_THREAD__)
+  return -1;
+#endif
   sock_filter notify[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)};
   sock_fprog program{1, notify};
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
@@ -129,11 +136,13 @@ ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<
     Setup();
     const int fd = FilterSystemCalls();
     listener.store(fd < 0 ? -1 : fd);
+    systemCallSwitch = &counting;
     countingHere = true;
     counting.store(true);
     Work();
     counting.store(false);
     countingHere = false;
+    systemCallSwitch = nullptr;
     locks = lockCalls.load() - locksBefore;
   });
   worker.join();
@@ -148,6 +157,18 @@ ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<
   return counts;
 }
 
+// The counted thread waits in its system call until the supervisor has answered it, so the
+// supervisor always reads the switch as the thread left it.
+UncountedScope::UncountedScope() : wasCounting_(countingHere) {
+  countingHere = false;
+  if (systemCallSwitch) systemCallSwitch->store(false);
+}
+
+UncountedScope::~UncountedScope() {
+  if (systemCallSwitch) systemCallSwitch->store(wasCounting_);
+  countingHere = wasCounting_;
+}
+
 #else
 
 ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<void()>& Work) {
@@ -158,6 +179,9 @@ ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<
   worker.join();
   return ThreadCounts{};
 }
+
+UncountedScope::UncountedScope() : wasCounting_(false) {}
+UncountedScope::~UncountedScope() = default;
 
 #endif
 

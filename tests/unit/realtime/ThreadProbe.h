@@ -20,4 +20,17 @@ struct ThreadCounts {
 // the same thread (for what the thread does once before it starts, as a host's does).
 ThreadCounts RunCounted(const std::function<void()>& Setup, const std::function<void()>& Work);
 
+// Inside Work: what the thread does while one of these lives is not counted, as a host's wait
+// for its next block is none of the plug-in's doing.
+class UncountedScope {
+ public:
+  UncountedScope();
+  ~UncountedScope();
+  UncountedScope(const UncountedScope&) = delete;
+  UncountedScope& operator=(const UncountedScope&) = delete;
+
+ private:
+  bool wasCounting_;
+};
+
 }  // namespace realtime_probe
