@@ -62,9 +62,21 @@ while read -r exe seeds; do
   done_runs=$(runs_in_logs "$logs")
   coverage=$(nice -n 10 "$exe" -runs=0 "$corpus" "$seeds" 2>&1 | grep -aoE 'INITED cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' \
     | sed 's/INITED //' | tail -n1)
-  new=$(find "$artifacts" -type f -newer "$logs/started" | sort)
+  new=$(find "$artifacts" -type f -newer "$logs/started" ! -name 'slow-unit-*' | sort)
   if [ -n "$new" ]; then found=1; fi
+  # An input libFuzzer saw run for over 10 s: on a busy machine a job at low priority can
+  # wait that long. Each is run again alone; one still slow then counts as found.
+  slow=""
+  while read -r unit; do
+    [ -n "$unit" ] || continue
+    if timeout 10 "$exe" -timeout=5 "$unit" >/dev/null 2>&1; then
+      slow="$slow $(basename "$unit") (fast alone)"
+    else
+      slow="$slow $(basename "$unit") (slow alone too)"; found=1; new="$new $unit"
+    fi
+  done < <(find "$artifacts" -type f -newer "$logs/started" -name 'slow-unit-*' | sort)
   line="$name: $done_runs runs in ${seconds}s ($(( done_runs / (seconds > 0 ? seconds : 1) )) per second); corpus $coverage"
+  [ -n "$slow" ] && line="$line; slow while the machine was busy:$slow"
   if [ $found -eq 0 ]; then
     line="$line; nothing found"
   else
