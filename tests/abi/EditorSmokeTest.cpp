@@ -21,6 +21,7 @@
 
 #include "support/TempDataDir.h"
 #include "tests/abi/MapChunk.h"
+#include "tests/abi/EditorSessionIdle.h"
 #include "tests/abi/WindowProbe.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/Plugin.h"
@@ -78,23 +79,8 @@ int ChangedPixels(const gui::Image& a, const gui::Image& b, int top) {
   return changed;
 }
 
-// Idles as a host's user-interface thread does until `done` holds; false after a while.
-bool IdleUntil(host::EditorSession& session, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    session.Idle();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    session.Window().WaitForEvents(20);
-  }
-}
-
-void IdleFor(host::EditorSession& session, int turns) {
-  for (int i = 0; i < turns; ++i) {
-    session.Idle();
-    session.Window().WaitForEvents(20);
-  }
-}
+using abi_support::IdleFor;
+using abi_support::IdleUntil;
 
 class EditorSmoke : public ::testing::TestWithParam<EditorCase> {
  protected:

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/TempDataDir.h"
+#include "tests/abi/EditorSessionIdle.h"
 #include "tests/abi/WindowProbe.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/Plugin.h"
@@ -39,22 +40,8 @@ constexpr int kMenuX = 19, kMenuY = 21;
 // A menu separator's height and the menu window's frame, as the toolkit draws them.
 constexpr int kSeparatorHeight = 7, kMenuFrame = 2;
 
-bool IdleUntil(host::EditorSession& session, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    session.Idle();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    session.Window().WaitForEvents(20);
-  }
-}
-
-void IdleFor(host::EditorSession& session, int turns) {
-  for (int i = 0; i < turns; ++i) {
-    session.Idle();
-    session.Window().WaitForEvents(20);
-  }
-}
+using abi_support::IdleFor;
+using abi_support::IdleUntil;
 
 std::vector<void*> Added(std::vector<void*> now, std::vector<void*> before) {
   std::sort(now.begin(), now.end());
