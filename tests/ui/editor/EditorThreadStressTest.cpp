@@ -232,7 +232,7 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   };
 
   int rounds = 0, reopened = 0, closedWhilePlaying = 0, refusedAnyTime = 0, highlightsSeen = 0;
-  int refusedInSilence = 0, soundedWhileHeld = 0;
+  int refusedInSilence = 0, soundedWhileHeld = 0, pressesOverHighlights = 0;
   for (int round = 0; (round < 60 || cycles.load() < 300) && std::chrono::steady_clock::now() < deadline;
        ++round) {
     rounds = round + 1;
@@ -263,12 +263,22 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
     }
     const int key = round % 12;
     const gui::Point at = KeyPoint(*editor->MidiKeys, key);
-    asUser([&] { ui.MouseDown(*editor->MidiKeys, at); });
+    // Held notes are nearly always shown here, but not always: a note-on that takes over an
+    // output note still sounding for another key lets go of that key's highlight, and which
+    // keys collide depends on when the map changed. The rule is about what is shown.
+    bool highlighted = false;
+    asUser([&] {
+      highlighted = !editor->HighlightedNotes.Empty();
+      ui.MouseDown(*editor->MidiKeys, at);
+    });
     pauseAt = -1;
     const bool sounding = editor->MidiKeys->Key(key).Has(TGuiSingleKey::kHeldByUser);
     if (kind == 0 && !sounding) ++refusedAnyTime;
     if ((kind == 1 || kind == 3) && !sounding) ++refusedInSilence;
-    if (kind == 2 && sounding) ++soundedWhileHeld;
+    if (kind == 2 && highlighted) {
+      ++pressesOverHighlights;
+      if (sounding) ++soundedWhileHeld;
+    }
     idle();
     if (round % 3 == 1) plugin->ScaleMap->SetScaleMap(key, round % 13 - 1);  // changed under a held key
     if (kind == 3) {
@@ -297,15 +307,17 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   for (int n = 0; n < 4; ++n) block(nullptr);
 
   std::printf("blocks %d (%d cycles of the stream), rounds %d, reopened %d (%d with a preview sounding), "
-              "presses refused at any time %d, idles with highlights %d, previews %ld\n",
+              "presses refused at any time %d, idles with highlights %d, presses over shown notes %d of %d, "
+              "previews %ld\n",
               blocks.load(), cycles.load(), rounds, reopened, closedWhilePlaying, refusedAnyTime, highlightsSeen,
-              host.channels[0].notesOn);
+              pressesOverHighlights, rounds / 4, host.channels[0].notesOn);
   EXPECT_GE(cycles.load(), 300);
   EXPECT_GE(rounds, 60);
   EXPECT_EQ(reopened, rounds / 4);
   EXPECT_EQ(closedWhilePlaying, reopened);
   EXPECT_EQ(refusedInSilence, 0);
   EXPECT_EQ(soundedWhileHeld, 0);
+  EXPECT_GT(pressesOverHighlights, rounds / 8) << "presses over held notes seldom found them shown";
   EXPECT_GT(highlightsSeen, 0);
   long streamNotes = 0;
   for (const NoteBalance& balance : host.channels) {
