@@ -11,11 +11,17 @@
 
 class TMappedNotes {
  public:
-  // Note must be 0..127. The result is 0..127 or TScaleMap::kBlocked.
-  int32_t Get(const TScaleMap& Map, int Note) {
+  // Works the notes out again when the map's entries were written since the last look.
+  void Follow(const TScaleMap& Map) {
     const uint32_t changes = Map.Changes();
     if (changes != seen_) Refresh(Map, changes);
-    return notes_[static_cast<size_t>(Note)];
+  }
+  // The outgoing note as of the last Follow. Note must be 0..127; the result is 0..127 or
+  // TScaleMap::kBlocked.
+  int32_t Of(int Note) const { return notes_[static_cast<size_t>(Note)]; }
+  int32_t Get(const TScaleMap& Map, int Note) {
+    Follow(Map);
+    return Of(Note);
   }
 
  private:

@@ -2,19 +2,35 @@
 
 TMidiNoteList::TMidiNoteList() {
   // Every ring starts empty: its anchor leads to itself.
-  for (size_t place = kCapacity; place < outNotes_.size(); ++place) {
-    outNotes_[place] = inNotes_[place] = Link{static_cast<int16_t>(place), static_cast<int16_t>(place)};
+  for (size_t place = kSlots; place < inNotes_.size(); ++place) {
+    inNotes_[place] = Link{static_cast<int16_t>(place), static_cast<int16_t>(place)};
   }
   order_[kOrderAnchor] = Link{static_cast<int16_t>(kOrderAnchor), static_cast<int16_t>(kOrderAnchor)};
-  // All slots are free, in order; the order anchor ends the free chain.
-  for (int slot = 0; slot < kCapacity; ++slot) {
+  // Every slot is free; the spare ones chain in order, ended by the order anchor.
+  for (int slot = 0; slot < kSlots; ++slot) {
     order_[static_cast<size_t>(slot)] = Link{kNone, static_cast<int16_t>(slot + 1)};
   }
-  free_ = 0;
+  freeSpare_ = kKeys;
+  for (int key = 0; key < kKeys; ++key) {
+    items_[static_cast<size_t>(key)].OutChannel = key / kMidiNotes;
+    items_[static_cast<size_t>(key)].OutNote = key % kMidiNotes;
+  }
 }
 
 void TMidiNoteList::Clear() {
   for (int slot; (slot = First()) != kNone;) Remove(slot);
+}
+
+int TMidiNoteList::WalkForOutNote(int Key, bool Latest) const {
+  const int channel = Key / kMidiNotes, note = Key % kMidiNotes;
+  int found = kNone;
+  for (int slot = First(); slot != kNone; slot = Next(slot)) {
+    const TMidiNoteItem& item = At(slot);
+    if (item.OutChannel != channel || item.OutNote != note) continue;
+    found = slot;
+    if (!Latest) break;
+  }
+  return found;
 }
 
 int TMidiNoteList::SlotOfIndex(int Index) const {

@@ -2,12 +2,14 @@
 // note-off ends exactly that note. Used on the processing thread only: the records live in
 // fixed storage reserved at creation and keep their insertion order.
 //
-// Every step the processing thread takes costs the same however many notes are held: the
-// records are linked in insertion order (so a record leaves from anywhere in constant
-// time), and per channel and note two more chains in insertion order lead to the records of
-// an output note and to those of an incoming note. Each chain is a ring closed by an
-// anchor of its own, so linking and unlinking take no branch and a record leaves every
-// chain without looking up which ones it is in.
+// A record lives in the slot of its output channel and note, so finding the record of a
+// sounding note is one look-up. The records are linked in insertion order (so a record
+// leaves from anywhere in constant time), and per channel and incoming note a second chain
+// in insertion order leads to the records of that incoming note. Each chain is a ring closed
+// by an anchor of its own, so linking and unlinking take no branch.
+//
+// Only a list that allows duplicates can hold a second record of an output note; those
+// records take spare slots, and while any is held a search by output note walks the list.
 #pragma once
 
 #include <array>
@@ -29,7 +31,7 @@ struct TMidiNoteItem {
 
 class TMidiNoteList {
  public:
-  // Without duplicates there is at most one record per output note and channel.
+  // The records held at most: without duplicates one per output note and channel.
   static constexpr int kCapacity = kMidiNotes * kMidiChannels;
   // A slot that holds no record.
   static constexpr int kNone = -1;
@@ -60,8 +62,9 @@ class TMidiNoteList {
   // channel is outside 0..15 or a note outside 0..127.
   TMidiNoteItem* AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel, int32_t OutNote,
                          int32_t Velocity);
-  // AddNote for a caller that has just found no record of this output note on this channel:
-  // channels must be 0..15 and notes 0..127. Null only when the storage is full.
+  // AddNote for a caller that has just found no record of this output note on this channel
+  // (FirstOfOutNote gave kNone): channels must be 0..15 and notes 0..127. Null only when the
+  // storage is full.
   TMidiNoteItem* AddUnheldNote(int32_t InChannel, int32_t InNote, int32_t OutChannel, int32_t OutNote,
                                int32_t Velocity);
   void Clear();
@@ -76,51 +79,63 @@ class TMidiNoteList {
   void Delete(int Index);
 
  private:
-  // A place in a ring: slots 0..kCapacity-1 are records, higher ones are anchors.
+  // A place in a ring: slots are records, higher places are anchors.
   struct Link {
     int16_t prev;
     int16_t next;
   };
+  // Slots 0..kKeys-1 belong to an output channel and note; the spare slots after them hold
+  // the duplicates.
   static constexpr int kKeys = kMidiChannels * kMidiNotes;
-  static constexpr size_t kOrderAnchor = kCapacity;
+  static constexpr int kSlots = kKeys + kCapacity;
+  static constexpr size_t kOrderAnchor = kSlots;
 
-  // The anchor of a channel and note's ring; kNone outside MIDI's range.
-  static int Anchor(int32_t Channel, int32_t Note);
-  static int RecordOrNone(int Place) { return Place < kCapacity ? Place : kNone; }
+  // A channel and note's key; kNone outside MIDI's range.
+  static int Key(int32_t Channel, int32_t Note);
+  static int RecordOrNone(int Place) { return Place < kSlots ? Place : kNone; }
+  // A free slot's order link has no predecessor.
+  bool Holds(int Slot) const { return order_[static_cast<size_t>(Slot)].prev != kNone; }
   template <size_t Size>
   static void LinkBefore(std::array<Link, Size>& Ring, int Anchor, int Slot);
   template <size_t Size>
   static void Unlink(std::array<Link, Size>& Ring, int Slot);
+  // Links a record into Slot, whose output channel and note are set already.
+  TMidiNoteItem& Append(int Slot, int32_t InChannel, int32_t InNote, int32_t Velocity);
+  int WalkForOutNote(int Key, bool Latest) const;
   int SlotOfIndex(int Index) const;
 
-  std::array<TMidiNoteItem, kCapacity> items_{};
-  std::array<Link, kCapacity + 1> order_;        // all records; free slots chain through next
-  std::array<Link, kCapacity + kKeys> outNotes_;  // anchors by output channel and note
-  std::array<Link, kCapacity + kKeys> inNotes_;   // anchors by output channel and incoming note
-  int free_ = kNone;
+  std::array<TMidiNoteItem, kSlots> items_{};
+  std::array<Link, kSlots + 1> order_;         // all records; free spare slots chain through next
+  std::array<Link, kSlots + kKeys> inNotes_;   // anchors by output channel and incoming note
+  int freeSpare_ = kNone;
+  int spareCount_ = 0;  // records in spare slots
   int count_ = 0;
 };
 
 // ---- Inline: the steps the processing thread takes for every note ----
 
-inline int TMidiNoteList::Anchor(int32_t Channel, int32_t Note) {
+inline int TMidiNoteList::Key(int32_t Channel, int32_t Note) {
   if (static_cast<uint32_t>(Channel) >= kMidiChannels || static_cast<uint32_t>(Note) >= kMidiNotes) return kNone;
-  return kCapacity + Channel * kMidiNotes + Note;
+  return Channel * kMidiNotes + Note;
 }
 
 inline int TMidiNoteList::FirstOfOutNote(int32_t OutChannel, int32_t Note) const {
-  const int anchor = Anchor(OutChannel, Note);
-  return anchor == kNone ? kNone : RecordOrNone(outNotes_[static_cast<size_t>(anchor)].next);
+  const int key = Key(OutChannel, Note);
+  if (key == kNone) return kNone;
+  if (spareCount_ != 0) return WalkForOutNote(key, false);
+  return Holds(key) ? key : kNone;
 }
 
 inline int TMidiNoteList::LastOfOutNote(int32_t OutChannel, int32_t Note) const {
-  const int anchor = Anchor(OutChannel, Note);
-  return anchor == kNone ? kNone : RecordOrNone(outNotes_[static_cast<size_t>(anchor)].prev);
+  const int key = Key(OutChannel, Note);
+  if (key == kNone) return kNone;
+  if (spareCount_ != 0) return WalkForOutNote(key, true);
+  return Holds(key) ? key : kNone;
 }
 
 inline int TMidiNoteList::LastOfInNote(int32_t OutChannel, int32_t InNote) const {
-  const int anchor = Anchor(OutChannel, InNote);
-  return anchor == kNone ? kNone : RecordOrNone(inNotes_[static_cast<size_t>(anchor)].prev);
+  const int key = Key(OutChannel, InNote);
+  return key == kNone ? kNone : RecordOrNone(inNotes_[static_cast<size_t>(kSlots + key)].prev);
 }
 
 template <size_t Size>
@@ -142,34 +157,49 @@ inline void TMidiNoteList::Unlink(std::array<Link, Size>& Ring, int Slot) {
 
 inline TMidiNoteItem* TMidiNoteList::AddNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
                                              int32_t OutNote, int32_t Velocity) {
-  const int outAnchor = Anchor(OutChannel, OutNote);
-  if (outAnchor == kNone || Anchor(OutChannel, InNote) == kNone) return nullptr;
+  const int key = Key(OutChannel, OutNote);
+  if (key == kNone || Key(OutChannel, InNote) == kNone) return nullptr;
   if (!AllowDuplicates) {
-    const int existing = RecordOrNone(outNotes_[static_cast<size_t>(outAnchor)].next);
+    const int existing = FirstOfOutNote(OutChannel, OutNote);
     if (existing != kNone) return &At(existing);
   }
-  return AddUnheldNote(InChannel, InNote, OutChannel, OutNote, Velocity);
+  if (count_ >= kCapacity) return nullptr;
+  if (!Holds(key)) return &Append(key, InChannel, InNote, Velocity);
+  // A duplicate: below the capacity there is always a spare slot.
+  const int slot = freeSpare_;
+  freeSpare_ = RecordOrNone(order_[static_cast<size_t>(slot)].next);
+  ++spareCount_;
+  items_[static_cast<size_t>(slot)].OutChannel = OutChannel;
+  items_[static_cast<size_t>(slot)].OutNote = OutNote;
+  return &Append(slot, InChannel, InNote, Velocity);
 }
 
 inline TMidiNoteItem* TMidiNoteList::AddUnheldNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
                                                    int32_t OutNote, int32_t Velocity) {
-  if (free_ == kNone) return nullptr;
-  const int slot = free_;
-  free_ = RecordOrNone(order_[static_cast<size_t>(slot)].next);
-  TMidiNoteItem& item = items_[static_cast<size_t>(slot)];
-  item = TMidiNoteItem{InChannel, InNote, OutChannel, OutNote, Velocity};
-  LinkBefore(order_, kOrderAnchor, slot);
-  LinkBefore(outNotes_, kCapacity + OutChannel * kMidiNotes + OutNote, slot);
-  LinkBefore(inNotes_, kCapacity + OutChannel * kMidiNotes + InNote, slot);
+  if (count_ >= kCapacity) return nullptr;
+  // Without a record of this output note its own slot is free.
+  return &Append(OutChannel * kMidiNotes + OutNote, InChannel, InNote, Velocity);
+}
+
+inline TMidiNoteItem& TMidiNoteList::Append(int Slot, int32_t InChannel, int32_t InNote, int32_t Velocity) {
+  TMidiNoteItem& item = items_[static_cast<size_t>(Slot)];
+  item.InChannel = InChannel;
+  item.InNote = InNote;
+  item.Velocity = Velocity;
+  LinkBefore(order_, kOrderAnchor, Slot);
+  LinkBefore(inNotes_, kSlots + item.OutChannel * kMidiNotes + InNote, Slot);
   ++count_;
-  return &item;
+  return item;
 }
 
 inline void TMidiNoteList::Remove(int Slot) {
   Unlink(order_, Slot);
-  Unlink(outNotes_, Slot);
   Unlink(inNotes_, Slot);
-  order_[static_cast<size_t>(Slot)].next = static_cast<int16_t>(free_ == kNone ? kOrderAnchor : free_);
-  free_ = Slot;
+  order_[static_cast<size_t>(Slot)].prev = kNone;
+  if (Slot >= kKeys) {
+    order_[static_cast<size_t>(Slot)].next = static_cast<int16_t>(freeSpare_ == kNone ? kOrderAnchor : freeSpare_);
+    freeSpare_ = Slot;
+    --spareCount_;
+  }
   --count_;
 }

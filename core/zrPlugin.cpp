@@ -113,20 +113,22 @@ void TVSTPlugin::LoadPluginState(state::ValueReader& Reader, const std::string& 
 #endif
 
 MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message, TMidiNoteList& Held) {
-  TVSTPluginBase::VSTModuleProcessMidi(Message);
   const int channel = Message.status & 0x0F;
   const int kind = Message.status & 0xF0;
   const int data1 = Message.data1 & 0x7F;
   const int data2 = Message.data2 & 0x7F;
   const int32_t delta = Message.deltaFrames;
+  // Notes first, the base handler's controllers after: it acts on nothing else.
+  if (kind == 0x90 && data2 > 0) {
+    NoteOn(Held, channel, data1, data2, delta);
+    return;
+  }
+  if (kind == 0x80 || kind == 0x90) {
+    NoteOff(Held, channel, data1, delta);
+    return;
+  }
+  TVSTPluginBase::VSTModuleProcessMidi(Message);
   switch (kind) {
-    case 0x90:
-      if (data2 > 0) NoteOn(Held, channel, data1, data2, delta);
-      else NoteOff(Held, channel, data1, delta);
-      break;
-    case 0x80:
-      NoteOff(Held, channel, data1, delta);
-      break;
     case 0xA0:
     case 0xB0:
     case 0xE0:
@@ -143,7 +145,7 @@ MODARA_INLINE_STEP void TVSTPlugin::HandleMidi(const vst::MidiMessage& Message, 
 
 MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int Note, int Velocity,
                                           int32_t Delta) {
-  const int32_t out = mappedNotes_.Get(*ScaleMap, Note);  // limited to 0..127
+  const int32_t out = mappedNotes_.Of(Note);  // limited to 0..127
   if (out == TScaleMap::kBlocked) {
     if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
     return;
@@ -205,12 +207,15 @@ void TVSTPlugin::MarkNoteOff(int Note) {
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst::MidiMessage& Message) {
   StartBlock();
+  mappedNotes_.Follow(*ScaleMap);
   HandleMidi(Message, *HeldNotes);
 }
 
 void TVSTPlugin::VSTModuleProcessEvents(const vst::MidiMessages& Messages) {
   // The block's leftovers once per call, then every message without a further look.
   StartBlock();
+  // The map as it is now serves every note of the call.
+  mappedNotes_.Follow(*ScaleMap);
   // Held in a register: the output's byte writes would otherwise make every note reload it.
   TMidiNoteList& held = *HeldNotes;
   Messages.ForEach([this, &held](const vst::MidiMessage& Message) { HandleMidi(Message, held); });

@@ -9,6 +9,9 @@ MidiOutput::MidiOutput() {
     e.type = kVstMidiType;
     e.byteSize = static_cast<int32_t>(sizeof(VstMidiEvent));
   }
+  // The list points at the events once and for all: a send sets only its count.
+  auto** slots = reinterpret_cast<VstEvent**>(list_.bytes + offsetof(VstEvents, events));
+  for (size_t i = 0; i < events_.size(); ++i) slots[i] = reinterpret_cast<VstEvent*>(&events_[i]);
 }
 
 void MidiOutput::SendQueued(HostCallback host, AEffect* effect) {
@@ -18,11 +21,6 @@ void MidiOutput::SendQueued(HostCallback host, AEffect* effect) {
   auto* list = reinterpret_cast<VstEvents*>(list_.bytes);
   list->numEvents = sent;
   list->reserved = 0;
-  // The pointer array runs past the two slots the struct declares: index it as raw storage.
-  auto** slots = reinterpret_cast<VstEvent**>(list_.bytes + offsetof(VstEvents, events));
-  for (int i = 0; i < sent; ++i) {
-    slots[i] = reinterpret_cast<VstEvent*>(&events_[static_cast<size_t>(i)]);
-  }
   host(effect, audioMasterProcessEvents, 0, 0, list, 0.0f);
 }
 

@@ -17,6 +17,9 @@ class MidiOutput {
   static constexpr int kMaxSentPerBlock = 1023;
 
   MidiOutput();
+  // The list points into this object's own events.
+  MidiOutput(const MidiOutput&) = delete;
+  MidiOutput& operator=(const MidiOutput&) = delete;
 
   // Queues one channel message; the status byte is kind (high nibble) + channel. Returns
   // false, and drops the message, when the block already holds what one block can send.
@@ -26,7 +29,7 @@ class MidiOutput {
     VstMidiEvent& e = events_[static_cast<size_t>(count_++)];
     const int32_t delta = deltaFrames < 0 ? 0 : deltaFrames;
     e.deltaFrames = delta;
-    if (delta > latestDelta_) latestDelta_ = delta;
+    deltaBits_ |= delta;
     // The four message bytes in one store, built in a register: byte by byte, each write
     // waits for the one before.
     const uint32_t message = ((static_cast<uint32_t>(kind) & 0xF0u) | (static_cast<uint32_t>(channel) & 0x0Fu)) |
@@ -54,18 +57,18 @@ class MidiOutput {
   void SendTo(HostCallback host, AEffect* effect, int32_t frames) {
     if (count_ == 0) return;
     const int32_t last = frames > 0 ? frames - 1 : 0;
-    if (latestDelta_ > last) {
+    if (deltaBits_ > last) {
       for (int i = 0; i < count_; ++i) {
         int32_t& delta = events_[static_cast<size_t>(i)].deltaFrames;
         if (delta > last) delta = last;
       }
     }
-    latestDelta_ = 0;
+    deltaBits_ = 0;
     SendQueued(host, effect);
   }
   void Clear() {
     count_ = 0;
-    latestDelta_ = 0;
+    deltaBits_ = 0;
   }
 
  private:
@@ -77,8 +80,9 @@ class MidiOutput {
     unsigned char bytes[offsetof(VstEvents, events) + sizeof(VstEvent*) * kCapacity];
   } list_{};
   int count_ = 0;
-  // The latest offset queued since the last send: most blocks need no offset moved.
-  int32_t latestDelta_ = 0;
+  // The bits of every offset queued since the last send, at least the latest offset: most
+  // blocks need no offset moved, and telling so costs one OR per event.
+  int32_t deltaBits_ = 0;
 };
 
 }  // namespace vst
