@@ -3,12 +3,12 @@
 TMidiNoteList::TMidiNoteList() {
   // Every ring starts empty: its anchor leads to itself.
   for (size_t place = kSlots; place < inNotes_.size(); ++place) {
-    inNotes_[place] = Link{static_cast<int16_t>(place), static_cast<int16_t>(place)};
+    inNotes_[place] = Link{static_cast<uint16_t>(place), static_cast<uint16_t>(place)};
   }
-  order_[kOrderAnchor] = Link{static_cast<int16_t>(kOrderAnchor), static_cast<int16_t>(kOrderAnchor)};
+  order_[kOrderAnchor] = Link{static_cast<uint16_t>(kOrderAnchor), static_cast<uint16_t>(kOrderAnchor)};
   // Every slot is free; the spare ones chain in order, ended by the order anchor.
   for (int slot = 0; slot < kSlots; ++slot) {
-    order_[static_cast<size_t>(slot)] = Link{kNone, static_cast<int16_t>(slot + 1)};
+    order_[static_cast<size_t>(slot)] = Link{kFree, static_cast<uint16_t>(slot + 1)};
   }
   freeSpare_ = kKeys;
   for (int key = 0; key < kKeys; ++key) {

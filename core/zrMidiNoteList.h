@@ -80,10 +80,13 @@ class TMidiNoteList {
 
  private:
   // A place in a ring: slots are records, higher places are anchors.
+  // Unsigned, so that a place read from a link needs one comparison to tell a record.
   struct Link {
-    int16_t prev;
-    int16_t next;
+    uint16_t prev;
+    uint16_t next;
   };
+  // The order link's prev of a free slot.
+  static constexpr uint16_t kFree = UINT16_MAX;
   // Slots 0..kKeys-1 belong to an output channel and note; the spare slots after them hold
   // the duplicates.
   static constexpr int kKeys = kMidiChannels * kMidiNotes;
@@ -94,13 +97,13 @@ class TMidiNoteList {
   static int Key(int32_t Channel, int32_t Note);
   static int RecordOrNone(int Place) { return Place < kSlots ? Place : kNone; }
   // A free slot's order link has no predecessor.
-  bool Holds(int Slot) const { return order_[static_cast<size_t>(Slot)].prev != kNone; }
+  bool Holds(int Slot) const { return order_[static_cast<size_t>(Slot)].prev != kFree; }
   template <size_t Size>
   static void LinkBefore(std::array<Link, Size>& Ring, int Anchor, int Slot);
   template <size_t Size>
   static void Unlink(std::array<Link, Size>& Ring, int Slot);
   // Links a record into Slot, whose output channel and note are set already.
-  TMidiNoteItem& Append(int Slot, int32_t InChannel, int32_t InNote, int32_t Velocity);
+  TMidiNoteItem& Append(int Slot, int32_t InChannel, int32_t InNote, int32_t OutChannel, int32_t Velocity);
   int WalkForOutNote(int Key, bool Latest) const;
   int SlotOfIndex(int Index) const;
 
@@ -140,17 +143,17 @@ inline int TMidiNoteList::LastOfInNote(int32_t OutChannel, int32_t InNote) const
 
 template <size_t Size>
 inline void TMidiNoteList::LinkBefore(std::array<Link, Size>& Ring, int Anchor, int Slot) {
-  const int16_t last = Ring[static_cast<size_t>(Anchor)].prev;
-  Ring[static_cast<size_t>(Slot)] = Link{last, static_cast<int16_t>(Anchor)};
-  Ring[static_cast<size_t>(last)].next = static_cast<int16_t>(Slot);
-  Ring[static_cast<size_t>(Anchor)].prev = static_cast<int16_t>(Slot);
+  const uint16_t last = Ring[static_cast<size_t>(Anchor)].prev;
+  Ring[static_cast<size_t>(Slot)] = Link{last, static_cast<uint16_t>(Anchor)};
+  Ring[static_cast<size_t>(last)].next = static_cast<uint16_t>(Slot);
+  Ring[static_cast<size_t>(Anchor)].prev = static_cast<uint16_t>(Slot);
 }
 
 template <size_t Size>
 inline void TMidiNoteList::Unlink(std::array<Link, Size>& Ring, int Slot) {
   // Read as the halves they were written as, so that recent writes reach the reads at once.
-  const int16_t prev = Ring[static_cast<size_t>(Slot)].prev;
-  const int16_t next = Ring[static_cast<size_t>(Slot)].next;
+  const uint16_t prev = Ring[static_cast<size_t>(Slot)].prev;
+  const uint16_t next = Ring[static_cast<size_t>(Slot)].next;
   Ring[static_cast<size_t>(prev)].next = next;
   Ring[static_cast<size_t>(next)].prev = prev;
 }
@@ -164,30 +167,31 @@ inline TMidiNoteItem* TMidiNoteList::AddNote(int32_t InChannel, int32_t InNote, 
     if (existing != kNone) return &At(existing);
   }
   if (count_ >= kCapacity) return nullptr;
-  if (!Holds(key)) return &Append(key, InChannel, InNote, Velocity);
+  if (!Holds(key)) return &Append(key, InChannel, InNote, OutChannel, Velocity);
   // A duplicate: below the capacity there is always a spare slot.
   const int slot = freeSpare_;
   freeSpare_ = RecordOrNone(order_[static_cast<size_t>(slot)].next);
   ++spareCount_;
   items_[static_cast<size_t>(slot)].OutChannel = OutChannel;
   items_[static_cast<size_t>(slot)].OutNote = OutNote;
-  return &Append(slot, InChannel, InNote, Velocity);
+  return &Append(slot, InChannel, InNote, OutChannel, Velocity);
 }
 
 inline TMidiNoteItem* TMidiNoteList::AddUnheldNote(int32_t InChannel, int32_t InNote, int32_t OutChannel,
                                                    int32_t OutNote, int32_t Velocity) {
   if (count_ >= kCapacity) return nullptr;
   // Without a record of this output note its own slot is free.
-  return &Append(OutChannel * kMidiNotes + OutNote, InChannel, InNote, Velocity);
+  return &Append(OutChannel * kMidiNotes + OutNote, InChannel, InNote, OutChannel, Velocity);
 }
 
-inline TMidiNoteItem& TMidiNoteList::Append(int Slot, int32_t InChannel, int32_t InNote, int32_t Velocity) {
+inline TMidiNoteItem& TMidiNoteList::Append(int Slot, int32_t InChannel, int32_t InNote, int32_t OutChannel,
+                                            int32_t Velocity) {
   TMidiNoteItem& item = items_[static_cast<size_t>(Slot)];
   item.InChannel = InChannel;
   item.InNote = InNote;
   item.Velocity = Velocity;
   LinkBefore(order_, kOrderAnchor, Slot);
-  LinkBefore(inNotes_, kSlots + item.OutChannel * kMidiNotes + InNote, Slot);
+  LinkBefore(inNotes_, kSlots + OutChannel * kMidiNotes + InNote, Slot);
   ++count_;
   return item;
 }
@@ -195,9 +199,9 @@ inline TMidiNoteItem& TMidiNoteList::Append(int Slot, int32_t InChannel, int32_t
 inline void TMidiNoteList::Remove(int Slot) {
   Unlink(order_, Slot);
   Unlink(inNotes_, Slot);
-  order_[static_cast<size_t>(Slot)].prev = kNone;
+  order_[static_cast<size_t>(Slot)].prev = kFree;
   if (Slot >= kKeys) {
-    order_[static_cast<size_t>(Slot)].next = static_cast<int16_t>(freeSpare_ == kNone ? kOrderAnchor : freeSpare_);
+    order_[static_cast<size_t>(Slot)].next = static_cast<uint16_t>(freeSpare_ == kNone ? kOrderAnchor : freeSpare_);
     freeSpare_ = Slot;
     --spareCount_;
   }

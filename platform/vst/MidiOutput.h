@@ -32,8 +32,8 @@ class MidiOutput {
     deltaBits_ |= delta;
     // The four message bytes in one store, built in a register: byte by byte, each write
     // waits for the one before.
-    const uint32_t message = ((static_cast<uint32_t>(kind) & 0xF0u) | (static_cast<uint32_t>(channel) & 0x0Fu)) |
-                             (static_cast<uint32_t>(data1 & 0x7F) << 8) | (static_cast<uint32_t>(data2 & 0x7F) << 16);
+    const uint32_t message = (static_cast<uint32_t>(kind) & 0xF0u) | (static_cast<uint32_t>(channel) & 0x0Fu) |
+                             (static_cast<uint32_t>(data1) & 0x7Fu) << 8 | (static_cast<uint32_t>(data2) & 0x7Fu) << 16;
     const unsigned char bytes[4] = {static_cast<unsigned char>(message), static_cast<unsigned char>(message >> 8),
                                     static_cast<unsigned char>(message >> 16), 0};
     std::memcpy(e.midiData, bytes, sizeof bytes);

@@ -138,6 +138,8 @@ VstIntPtr Module::DispatcherEntry(AEffect* effect, int32_t opcode, int32_t index
   Module* module = FromEffect(effect);
   if (module == nullptr) return 0;
   try {
+    // The processing thread's call, every block: straight to the module.
+    if (opcode == effProcessEvents) return module->ProcessEvents(static_cast<const VstEvents*>(ptr));
     if (opcode == effClose) {
       {
         std::lock_guard<std::recursive_mutex> lock(module->userInterfaceLock_);
@@ -271,9 +273,7 @@ VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void*
     case effSetChunk:
       return SetChunk(index != 0, value, ptr);
     case effProcessEvents:
-      if (ptr == nullptr || static_cast<const VstEvents*>(ptr)->numEvents <= 0) return 1;
-      VSTModuleProcessEvents(MidiMessages(static_cast<const VstEvents*>(ptr)));
-      return 1;
+      return ProcessEvents(static_cast<const VstEvents*>(ptr));
     case effGetPlugCategory:
       return identity_.category;
     case effGetEffectName:

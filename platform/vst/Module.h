@@ -174,6 +174,10 @@ class Module {
   static Module* FromEffect(AEffect* effect);
 
   VstIntPtr Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
+  VstIntPtr ProcessEvents(const VstEvents* events) {
+    if (events != nullptr && events->numEvents > 0) VSTModuleProcessEvents(MidiMessages(events));
+    return 1;
+  }
   void ProcessBlock(float** outputs, int32_t frames, bool writeAudio);
   VstIntPtr GetChunk(bool isPreset, void** data);
   VstIntPtr SetChunk(bool isPreset, VstIntPtr size, const void* data);
