@@ -122,10 +122,13 @@ void TVSTPluginBase::PublishCCAssignments() {
   resolved_ = table;
   resolvedCount_ = count;
   resolvedBusy_.clear(std::memory_order_release);
+  anyResolved_.store(count > 0, std::memory_order_release);
 }
 
 void TVSTPluginBase::ApplyAssignments(int Number, int Value) {
   // Never waits: while the user-interface thread swaps the table, this message skips it.
+  // Without assignments it is not even taken.
+  if (!anyResolved_.load(std::memory_order_acquire)) return;
   if (resolvedBusy_.test_and_set(std::memory_order_acquire)) return;
   for (int i = 0; i < resolvedCount_; ++i) {
     const ResolvedAssignment& assignment = resolved_[static_cast<size_t>(i)];

@@ -182,6 +182,7 @@ class TVSTPluginBase : public vst::Module {
   std::array<ResolvedAssignment, kMaxResolvedAssignments> resolved_{};
   int resolvedCount_ = 0;
   std::atomic_flag resolvedBusy_ = ATOMIC_FLAG_INIT;
+  std::atomic<bool> anyResolved_{false};  // whether the table has an entry; set after each swap
   std::string learnParameter_;                // user-interface thread
   std::atomic<bool> learnParameterSet_{false};  // what the processing thread sees of it
   std::atomic<int32_t> learnedNumber_{-1};
