@@ -43,7 +43,7 @@ class TMidiNoteList {
 
   int Count() const { return count_; }
 
-  // ---- Records by slot: each call takes constant time ----
+  // ---- Records by slot: each call takes constant time, but for the walk above ----
   // The slots in insertion order: First, then Next until kNone.
   int First() const { return RecordOrNone(order_[kOrderAnchor].next); }
   int Next(int Slot) const { return RecordOrNone(order_[static_cast<size_t>(Slot)].next); }
