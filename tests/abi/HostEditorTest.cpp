@@ -4,12 +4,11 @@
 // when no window system is reachable.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "tests/abi/EditorSessionIdle.h"
 #include "tests/abi/FakeEditorWindow.h"
 #include "tests/abi/WindowProbe.h"
 #include "tools/host/EditorSession.h"
@@ -18,6 +17,7 @@
 
 namespace {
 
+using abi_support::IdleUntil;
 using host::EditorSession;
 using host::WindowSize;
 
@@ -46,17 +46,6 @@ class HostEditor : public ::testing::Test {
     std::unique_ptr<EditorSession> session = EditorSession::Open(*plugin_, "Echo Editor", &error);
     EXPECT_TRUE(session) << error;
     return session;
-  }
-
-  // Idles as a host's user-interface thread would until `done` holds; false after a while.
-  static bool IdleUntil(EditorSession& session, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-      session.Idle();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      session.Window().WaitForEvents(20);
-    }
   }
 
   std::unique_ptr<host::Plugin> plugin_;
