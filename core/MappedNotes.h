@@ -19,10 +19,6 @@ class TMappedNotes {
   // The outgoing note as of the last Follow. Note must be 0..127; the result is 0..127 or
   // TScaleMap::kBlocked.
   int32_t Of(int Note) const { return notes_[static_cast<size_t>(Note)]; }
-  int32_t Get(const TScaleMap& Map, int Note) {
-    Follow(Map);
-    return Of(Note);
-  }
 
  private:
   void Refresh(const TScaleMap& Map, uint32_t Changes);

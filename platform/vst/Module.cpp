@@ -272,8 +272,6 @@ VstIntPtr Module::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void*
       return GetChunk(index != 0, static_cast<void**>(ptr));
     case effSetChunk:
       return SetChunk(index != 0, value, ptr);
-    case effProcessEvents:
-      return ProcessEvents(static_cast<const VstEvents*>(ptr));
     case effGetPlugCategory:
       return identity_.category;
     case effGetEffectName:

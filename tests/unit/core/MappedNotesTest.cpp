@@ -19,8 +19,9 @@ TEST(MappedNotesTest, EveryNoteFollowsEachWriteOfTheMap) {
   TMappedNotes notes;
   std::mt19937 random(3);
   for (int write = 0; write < 200; ++write) {
+    notes.Follow(map);
     for (int note = 0; note < kMidiNotes; ++note) {
-      ASSERT_EQ(notes.Get(map, note), Expected(map, note)) << "note " << note << " after write " << write;
+      ASSERT_EQ(notes.Of(note), Expected(map, note)) << "note " << note << " after write " << write;
     }
     map.SetScaleMap(static_cast<int>(random() % 12), static_cast<int32_t>(random() % 13) - 1);
   }
@@ -32,11 +33,13 @@ TEST(MappedNotesTest, MapsAboveTheTopKeyAreLimitedAndBlockedStaysBlocked) {
   for (int pc = 0; pc < 12; ++pc) map.SetScaleMap(pc, 11);  // every key to the B above
   TMappedNotes notes;
   EXPECT_EQ(map.MapNote(127), 131);
-  EXPECT_EQ(notes.Get(map, 127), 127);
-  EXPECT_EQ(notes.Get(map, 0), 11);
+  notes.Follow(map);
+  EXPECT_EQ(notes.Of(127), 127);
+  EXPECT_EQ(notes.Of(0), 11);
   map.SetScaleMap(0, TScaleMap::kBlocked);
-  EXPECT_EQ(notes.Get(map, 0), TScaleMap::kBlocked);
-  EXPECT_EQ(notes.Get(map, 12), TScaleMap::kBlocked);
+  notes.Follow(map);
+  EXPECT_EQ(notes.Of(0), TScaleMap::kBlocked);
+  EXPECT_EQ(notes.Of(12), TScaleMap::kBlocked);
 }
 
 }  // namespace
