@@ -44,6 +44,11 @@ struct SysexEvent {
 
 constexpr int kMaxFrames = 8192;
 
+// The harness's own loops (over samples, a burst's events, the plug-in's output) teach the
+// fuzzer nothing about the plug-in, yet traced they cost more than the plug-in's processing.
+#define MODARA_FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
+
+
 // The host's side: time information, and the balance of the notes the plug-in sent.
 struct Host {
   bool playing = false;
@@ -52,7 +57,7 @@ struct Host {
   std::array<std::array<uint8_t, 128>, 16> sounding{};
   int32_t blockFrames = 0;  // of the block being processed
 
-  void Receive(const vst::VstEvents* list) {
+  MODARA_FUZZ_UNTRACED void Receive(const vst::VstEvents* list) {
     Check(list != nullptr && list->numEvents > 0 && list->numEvents <= 1023);
     const auto* slots = reinterpret_cast<vst::VstEvent* const*>(reinterpret_cast<const unsigned char*>(list) +
                                                                 offsetof(vst::VstEvents, events));
@@ -133,7 +138,7 @@ class EventList {
   // A run of messages that fills more than a block's output can hold: note-ons, note-offs,
   // controllers, or each note switched on and off again. Well-formed events, so they share one
   // allocation.
-  void AddBurst(FuzzedDataProvider& in, int frames) {
+  MODARA_FUZZ_UNTRACED void AddBurst(FuzzedDataProvider& in, int frames) {
     const int count = in.ConsumeIntegralInRange(0, 1100);
     const int form = in.ConsumeIntegralInRange(0, 3);
     const int channel = in.ConsumeIntegralInRange(0, 15), channelStep = in.ConsumeIntegralInRange(0, 15);
@@ -142,6 +147,7 @@ class EventList {
     const size_t total = static_cast<size_t>(count) * (form == 3 ? 2 : 1);
     if (total == 0) return;
     burst_ = std::make_unique<vst::VstMidiEvent[]>(total);
+    slots_.reserve(slots_.size() + total);
     size_t next = 0;
     const auto add = [&](int status, int data1, int delta) {
       vst::VstMidiEvent& e = burst_[next++];
@@ -267,7 +273,7 @@ class Session {
   }
 
   // Audio buffers of exactly `frames` samples each.
-  void Process(int frames, int form) {
+  MODARA_FUZZ_UNTRACED void Process(int frames, int form) {
     currentHost->blockFrames = frames;
     auto left = std::make_unique<float[]>(static_cast<size_t>(frames));
     auto right = std::make_unique<float[]>(static_cast<size_t>(frames));
