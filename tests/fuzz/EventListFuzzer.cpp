@@ -48,7 +48,6 @@ constexpr int kMaxFrames = 8192;
 // fuzzer nothing about the plug-in, yet traced they cost more than the plug-in's processing.
 #define MODARA_FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
 
-
 // The host's side: time information, and the balance of the notes the plug-in sent.
 struct Host {
   bool playing = false;
