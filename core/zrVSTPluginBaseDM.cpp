@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "common/zrCommon.h"
 #include "core/zrMidiCommon.h"
@@ -66,7 +67,15 @@ void TVSTPluginBase::ResetState() {
 void TVSTPluginBase::SetPresetName(const std::string& Name) {
   if (Name == PresetName) return;
   PresetName = Name;
-  if (editor_) editor_->PresetNameChanged();
+  if (!editor_) return;
+  // A host may set a state on a thread of its own: then the window measures the new name at
+  // its next idle, on the thread that paints it.
+  if (std::this_thread::get_id() == editorThread_) {
+    editor_->PresetNameChanged();
+  } else {
+    presetNameChanged_ = true;
+    EditorUpdateRequested.store(true);
+  }
 }
 
 void TVSTPluginBase::SetLearnMode(uint8_t Mode) {
@@ -172,7 +181,12 @@ void TVSTPluginBase::FinishPendingLearn() {
 
 void TVSTPluginBase::VSTModuleEditIdle() {
   FinishPendingLearn();
-  if (editor_) editor_->UpdateDisplay();
+  if (!editor_) return;
+  if (presetNameChanged_) {
+    presetNameChanged_ = false;
+    editor_->PresetNameChanged();
+  }
+  editor_->UpdateDisplay();
 }
 
 void TVSTPluginBase::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
@@ -200,6 +214,8 @@ float TVSTPluginBase::VSTModuleGetChunkParameter(int32_t Index) {
 bool TVSTPluginBase::EditorOpen(void* ParentWindow) {
   ApplySkin();
   if (!EditorFormClass) return false;
+  editorThread_ = std::this_thread::get_id();
+  presetNameChanged_ = false;  // a new window shows the name as it opens
   editor_ = EditorFormClass(*this, ParentWindow);
   return editor_ != nullptr;
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/EditorInterface.h"
 #include "core/ModuleMessages.h"
@@ -186,4 +187,8 @@ class TVSTPluginBase : public vst::Module {
   std::string learnParameter_;                // user-interface thread
   std::atomic<bool> learnParameterSet_{false};  // what the processing thread sees of it
   std::atomic<int32_t> learnedNumber_{-1};
+  // The thread the open window paints on, and whether the preset name changed on another
+  // thread since the window last showed it; both under UserInterfaceLock.
+  std::thread::id editorThread_;
+  bool presetNameChanged_ = false;
 };

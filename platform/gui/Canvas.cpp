@@ -249,7 +249,8 @@ void Canvas::DrawLine(const Font& font, std::uint32_t color, int x, int baseline
   engine.LayOutLine(font, line, [&](char32_t cp, float pen) {
     const SnappedPosition at = SnapToSubpixel(static_cast<float>(x) + pen);
     if (at.pixel > clip_.right + 64) return false;  // the rest is clipped away
-    const GlyphBitmap& g = engine.BitmapOf(font, cp, at.step);
+    const std::shared_ptr<const GlyphBitmap> glyph = engine.BitmapOf(font, cp, at.step);
+    const GlyphBitmap& g = *glyph;
     const int gx = at.pixel + g.offsetX;
     const int gy = baseline + g.offsetY;
     const Rect box = Rect::XYWH(gx, gy, g.width, g.height).Intersect(clip_);

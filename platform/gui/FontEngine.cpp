@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -45,11 +46,12 @@ int ClampHeight(int h) { return std::clamp(h, kMinPixelHeight, kMaxPixelHeight);
 }  // namespace
 
 struct FontEngine::Impl {
+  std::mutex mutex;
   stbtt_fontinfo faces[modara_fonts::kFaceCount];
   bool loaded[modara_fonts::kFaceCount] = {};
   std::unordered_map<std::uint64_t, GlyphMetrics> metrics;
-  std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;
-  GlyphBitmap empty;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const GlyphBitmap>> bitmaps;
+  const std::shared_ptr<const GlyphBitmap> empty = std::make_shared<const GlyphBitmap>();
 
   stbtt_fontinfo* Face(modara_fonts::FaceId id) {
     if (!loaded[id]) {
@@ -109,7 +111,7 @@ struct FontEngine::Impl {
     return m;
   }
 
-  const GlyphBitmap& BitmapOf(const Font& font, char32_t cp, int step) {
+  std::shared_ptr<const GlyphBitmap> BitmapOf(const Font& font, char32_t cp, int step) {
     const int size = ClampHeight(font.pixelHeight);
     step = std::clamp(step, 0, kSubpixelSteps - 1);
     const std::uint64_t key = Key(FaceFor(font), size, step, cp);
@@ -119,7 +121,8 @@ struct FontEngine::Impl {
 
     const Resolved r = Resolve(font, cp);
     if (!r.info) return empty;
-    GlyphBitmap g;
+    auto glyph = std::make_shared<GlyphBitmap>();
+    GlyphBitmap& g = *glyph;
     const float scale = Scale(r.face, size);
     const float shift = static_cast<float>(step) / kSubpixelSteps;
     int x0, y0, x1, y1;
@@ -133,7 +136,7 @@ struct FontEngine::Impl {
       stbtt_MakeGlyphBitmapSubpixel(r.info, g.coverage.data(), g.width, g.height, g.width, scale, scale, shift,
                                     0.f, r.index);
     }
-    return bitmaps.emplace(key, std::move(g)).first->second;
+    return bitmaps.emplace(key, std::move(glyph)).first->second;
   }
 };
 
@@ -155,6 +158,7 @@ FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
 FontEngine::~FontEngine() = default;
 
 LineMetrics FontEngine::Metrics(const Font& font) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   const modara_fonts::FaceId id = FaceFor(font);
   stbtt_fontinfo* face = impl_->Face(id);
   LineMetrics m;
@@ -167,14 +171,19 @@ LineMetrics FontEngine::Metrics(const Font& font) {
   return m;
 }
 
-GlyphMetrics FontEngine::MetricsOf(const Font& font, char32_t cp) { return impl_->MetricsOf(font, cp); }
+GlyphMetrics FontEngine::MetricsOf(const Font& font, char32_t cp) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->MetricsOf(font, cp);
+}
 
-const GlyphBitmap& FontEngine::BitmapOf(const Font& font, char32_t cp, int subpixelStep) {
+std::shared_ptr<const GlyphBitmap> FontEngine::BitmapOf(const Font& font, char32_t cp, int subpixelStep) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->BitmapOf(font, cp, subpixelStep);
 }
 
 float FontEngine::Kerning(const Font& font, int leftIndex, int rightIndex) {
   if (leftIndex <= 0 || rightIndex <= 0) return 0.f;
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   const modara_fonts::FaceId id = FaceFor(font);
   stbtt_fontinfo* face = impl_->Face(id);
   if (!face) return 0.f;
@@ -186,9 +195,13 @@ float FontEngine::LineWidth(const Font& font, std::string_view line) {
   return LayOutLine(font, line, [](char32_t, float) { return true; });
 }
 
-std::size_t FontEngine::CachedGlyphCount() const { return impl_->bitmaps.size(); }
+std::size_t FontEngine::CachedGlyphCount() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->bitmaps.size();
+}
 
 void FontEngine::ClearCache() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->bitmaps.clear();
   impl_->metrics.clear();
 }

@@ -48,6 +48,9 @@ struct SnappedPosition {
 };
 SnappedPosition SnapToSubpixel(float x);
 
+// One engine serves every editor in the process, and two instances in one host may paint on
+// two threads: each call takes the engine's lock, and a glyph bitmap handed out stays alive
+// while its holder draws, even when another thread drops the cache meanwhile.
 class FontEngine {
  public:
   static FontEngine& Instance();
@@ -55,8 +58,8 @@ class FontEngine {
   LineMetrics Metrics(const Font& font);
   // Characters the face lacks come from the fallback face.
   GlyphMetrics MetricsOf(const Font& font, char32_t cp);
-  // Valid until the next call.
-  const GlyphBitmap& BitmapOf(const Font& font, char32_t cp, int subpixelStep);
+  // Never null.
+  std::shared_ptr<const GlyphBitmap> BitmapOf(const Font& font, char32_t cp, int subpixelStep);
   // Extra advance between two glyphs (by GlyphMetrics::kernIndex; 0 when either is unknown).
   float Kerning(const Font& font, int leftIndex, int rightIndex);
 
@@ -81,7 +84,7 @@ class FontEngine {
   // Pen advance of one line of text (no line breaks inside), in pixels.
   float LineWidth(const Font& font, std::string_view line);
 
-  std::size_t CachedGlyphCount() const;
+  std::size_t CachedGlyphCount();
   void ClearCache();
 
  private:

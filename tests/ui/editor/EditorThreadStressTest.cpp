@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/FontEngine.h"
 #include "support/NoteBalance.h"
 #include "support/ProcessingThread.h"
 #include "support/VstEventList.h"
@@ -331,6 +333,46 @@ TEST(EditorThreadStressTest, DenseNotesWhileTheWindowIdlesRepaintsPlaysAndReopen
   // Each cycle switches on 104 notes per channel; those the map blocks do not go out.
   EXPECT_GT(streamNotes, static_cast<long>(cycles.load()) * kStreamChannels * 24);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+}
+
+// Two windows of two instances may paint on two threads; they share the process's glyph
+// cache. Each thread draws lines of letters the other keeps adding to the cache (and the
+// cache is dropped now and then, as it is when it grows too large): every picture must come
+// out as the same text drawn alone.
+TEST(EditorThreadStressTest, TwoThreadsDrawTextThroughTheSharedGlyphCache) {
+  const gui::Font font{"Segoe UI", 13, false};
+  auto lineOf = [](int round, int thread) {
+    std::string line;
+    for (int i = 0; i < 12; ++i) {
+      const char32_t cp = 0xC0 + (round * 24 + thread * 12 + i) % 0x180;
+      line += static_cast<char>(0xC0 | (cp >> 6));
+      line += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return line;
+  };
+  auto draw = [&](const std::string& line) {
+    gui::Image image(260, 24, gui::kWhite);
+    gui::Canvas canvas(image);
+    canvas.DrawText(font, gui::kBlack, 2, 2, line);
+    return image;
+  };
+  constexpr int kRounds = 200;
+  std::vector<gui::Image> drawn[2];
+  auto work = [&](int thread) {
+    for (int round = 0; round < kRounds; ++round) {
+      drawn[thread].push_back(draw(lineOf(round, thread)));
+      if (thread == 1 && round % 50 == 49) gui::FontEngine::Instance().ClearCache();
+    }
+  };
+  std::thread other(work, 1);
+  work(0);
+  other.join();
+  for (int thread = 0; thread < 2; ++thread)
+    for (int round = 0; round < kRounds; ++round) {
+      const gui::Image alone = draw(lineOf(round, thread));
+      ASSERT_TRUE(std::equal(alone.Data(), alone.Data() + 260 * 24, drawn[thread][round].Data()))
+          << "thread " << thread << ", round " << round;
+    }
 }
 
 }  // namespace

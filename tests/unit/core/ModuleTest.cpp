@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "common/zrCommon.h"
 #include "platform/os/Os.h"
@@ -184,6 +186,24 @@ TEST_F(EditorTest, PresetNameChangeReachesTheEditorOnlyWhenItChanges) {
   plugin->SetPresetName("Bass");
   EXPECT_EQ(log.presetNameChanged, 1);
   EXPECT_EQ(plugin->PresetName, "Bass");
+}
+
+// A host that sets a state on a thread of its own: the window is told at its next idle, on
+// the thread that idles it, once however often the name changed in between.
+TEST_F(EditorTest, APresetNameSetOnAnotherThreadReachesTheEditorAtItsNextIdle) {
+  std::thread stateThread([&] {
+    // effSetChunk holds the module's lock around a load, as every state request does.
+    std::lock_guard<std::recursive_mutex> lock(plugin->UserInterfaceLock());
+    plugin->SetPresetName("Bass");
+    plugin->SetPresetName("Lead");
+  });
+  stateThread.join();
+  EXPECT_EQ(log.presetNameChanged, 0);
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(log.presetNameChanged, 1);
+  host.Dispatch(vst::effEditIdle);
+  EXPECT_EQ(log.presetNameChanged, 1);
+  EXPECT_EQ(plugin->PresetName, "Lead");
 }
 
 TEST_F(ModaraFixture, PreviewNotesGoOutOnChannelOneAtTheNextBlock) {
