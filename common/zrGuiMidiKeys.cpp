@@ -182,7 +182,9 @@ TColor TzrGuiMidiKeys::FillColor(const TGuiSingleKey& key) const {
 // ---- Painting ------------------------------------------------------------------------------
 
 void TzrGuiMidiKeys::Paint(gui::Canvas& canvas) {
-  if (gui::AlphaOf(GetColor()) != 0) canvas.FillRect(ClientRect(), GetColor());
+  // The one-pixel gaps between keys show the frame's colour, so neighbouring keys never run
+  // together, whatever lies behind the control.
+  canvas.FillRect(ClientRect(), borderColor_);
   // White keys first, each black key after the white key to its right, so black keys lie on top.
   for (int k = FirstKey(); k <= LastKey(); ++k) {
     const TGuiSingleKey& key = keys_[static_cast<size_t>(k)];

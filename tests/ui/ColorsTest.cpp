@@ -58,6 +58,29 @@ TEST(Styles, EverySkinKeepsTextReadable) {
   SetActiveStyle(kNoStyle);
 }
 
+// Each skin has a look of its own before any key is pressed: its main panel and its heading
+// (the panels' fill colours as the panel control picks them) stand apart from every other
+// skin's by a visible step.
+TEST(Styles, EverySkinHasPanelsOfItsOwn) {
+  auto distance = [](Color a, Color b) {
+    const double r = double(RedOf(a)) - RedOf(b), g = double(GreenOf(a)) - GreenOf(b),
+                 bl = double(BlueOf(a)) - BlueOf(b);
+    return std::sqrt(r * r + g * g + bl * bl);
+  };
+  Color panel[kStyleCount], heading[kStyleCount];
+  for (int i = 0; i < kStyleCount; ++i) {
+    SetActiveStyle(i);
+    panel[i] = GetStyleColor(scPanel);
+    heading[i] = GetStyleColor(ActiveStyleName() == "Light" ? scGenericBackground : scCategoryPanelGroup);
+  }
+  SetActiveStyle(kNoStyle);
+  for (int a = 0; a < kStyleCount; ++a)
+    for (int b = a + 1; b < kStyleCount; ++b) {
+      EXPECT_GE(distance(panel[a], panel[b]), 20.0) << StyleCaption(a) << " and " << StyleCaption(b) << " panels";
+      EXPECT_GE(distance(heading[a], heading[b]), 20.0) << StyleCaption(a) << " and " << StyleCaption(b) << " headings";
+    }
+}
+
 // The contrast ratio of two opaque colours as the accessibility guidelines define it:
 // (L1 + 0.05) / (L2 + 0.05) of their relative luminances, the lighter one on top.
 double RelativeLuminance(Color c) {

@@ -167,11 +167,11 @@ struct KeyboardForm {
   std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
 };
 
-TEST(MidiKeysTest, PaintsKeysFlatInsideTheFrameWithTheBackgroundInTheGaps) {
+TEST(MidiKeysTest, PaintsKeysFlatInsideTheFrameWithTheFrameColourInTheGaps) {
   KeyboardForm f;
   EXPECT_EQ(f.PixelAt(30, 80), Hex(0xF8F8F8));   // C
   EXPECT_EQ(f.PixelAt(50, 30), Hex(0x333333));   // C#
-  EXPECT_EQ(f.PixelAt(61, 80), Hex(0x102030));   // the gap shows the background
+  EXPECT_EQ(f.PixelAt(61, 80), gui::kBlack);     // the gap, not the form's 0x102030 behind it
   EXPECT_EQ(f.PixelAt(0, 50), gui::kBlack);      // frame
   EXPECT_EQ(f.PixelAt(200, 99), gui::kBlack);
 }

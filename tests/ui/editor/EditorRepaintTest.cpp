@@ -2,10 +2,12 @@
 // and for an incoming note only its key and, when its text changes, the information line.
 // The headless back end records the area of every presentation.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "EditorFixture.h"
+#include "platform/gui/Style.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 
 namespace editor_test {
@@ -66,6 +68,29 @@ class EditorRepaintTest : public EditorFixture {
     EXPECT_EQ(Describe({differing}), "nothing") << "pixels differ from a full painting";
   }
 };
+
+// ---- Skins ----
+
+// In every skin two neighbouring white keys stay apart: the gap between them differs from the
+// keys by a clear step of luminance, whatever the panel behind the keyboard is.
+TEST_F(EditorRepaintTest, TheGapBetweenWhiteKeysStandsOutInEverySkin) {
+  auto luminance = [](gui::Color c) {
+    return 0.2126 * gui::RedOf(c) + 0.7152 * gui::GreenOf(c) + 0.0722 * gui::BlueOf(c);
+  };
+  for (int skin = 0; skin < gui::kStyleCount; ++skin) {
+    plugin->SetSkin(skin);
+    Close();
+    ASSERT_TRUE(Open());
+    const int c = Editor().MidiKeys->FirstKey();
+    const Rect key = KeyArea(c);
+    const int y = key.bottom - 4;  // below the black keys
+    const gui::Image shown = ui.Render(Editor());
+    const gui::Color white = shown.At(key.left + key.Width() / 2, y), gap = shown.At(key.right, y);
+    EXPECT_EQ(shown.At(KeyArea(c + 2).left + 2, y), white) << gui::StyleCaption(skin);
+    EXPECT_GE(std::abs(luminance(white) - luminance(gap)), 40.0)
+        << gui::StyleCaption(skin) << std::hex << ": key " << white << ", gap " << gap;
+  }
+}
 
 // ---- Any part repainted ----
 
