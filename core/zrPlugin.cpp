@@ -163,11 +163,12 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int
 
 void TVSTPlugin::RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta) {
   if (!Output().HasRoom(2)) return;
-  // The note already sounding on this channel is switched off first (at offset 0, so the
-  // off always precedes the new on), latest record first.
+  // The note already sounding on this channel is switched off first, latest record first, at
+  // the offset of the new on, just before it: an earlier offset could put the off before, in
+  // time, the note-on it ends.
   for (int slot; (slot = HeldNotes->LastOfOutNote(Channel, Out)) != TMidiNoteList::kNone;) {
     const TMidiNoteItem held = HeldNotes->At(slot);
-    Output().NoteOff(Channel, Out, held.Velocity, 0);
+    Output().NoteOff(Channel, Out, held.Velocity, Delta);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) {
       HighlightsChanged.store(true);
       EditorUpdateRequested.store(true);
@@ -222,10 +223,12 @@ void TVSTPlugin::VSTModuleProcessEvents(const vst::MidiMessages& Messages) {
 }
 
 void TVSTPlugin::ReleaseAllNotes() {
-  // Records are released first to last; what does not fit waits for the next block.
+  // Records are released first to last; what does not fit waits for the next block. The
+  // block's latest offset keeps every release after the note-ons already queued, in time too.
+  const int32_t at = Output().LatestOffset();
   for (int slot; (slot = HeldNotes->First()) != TMidiNoteList::kNone && Output().HasRoom();) {
     const TMidiNoteItem held = HeldNotes->At(slot);
-    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, 0);
+    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, at);
     HeldNotes->Remove(slot);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) EditorUpdateRequested.store(true);
   }

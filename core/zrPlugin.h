@@ -36,8 +36,9 @@ class TVSTPlugin : public TVSTPluginBase {
   void LoadPluginState(state::ValueReader& Reader, const std::string& Version) override;
   void AfterCreate() override {}
 
-  // Processing thread: queues a note-off for every held note and forgets them. Notes that
-  // do not fit into this block's output are released at the start of the next block.
+  // Processing thread: queues a note-off for every held note and forgets them, after every
+  // event the block holds so far, in time too. Notes that do not fit into this block's output
+  // are released at the start of the next block.
   void ReleaseAllNotes();
 
   // User-interface thread, for the editor's UpdateHighlights: the next incoming-note mark,

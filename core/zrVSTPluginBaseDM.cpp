@@ -98,8 +98,9 @@ void TVSTPluginBase::SendNoteOn(int Note, int Velocity) { previewNotes_.NoteOn(N
 void TVSTPluginBase::SendNoteOff(int Note, int Velocity) { previewNotes_.NoteOff(Note, Velocity); }
 
 void TVSTPluginBase::MoveOutPreviewNotes() {
+  // After what the block holds already, in time too.
   previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) {
-    return Output().Add(note.Kind, 0, note.Number, note.Velocity, 0);
+    return Output().Add(note.Kind, 0, note.Number, note.Velocity, Output().LatestOffset());
   });
 }
 
