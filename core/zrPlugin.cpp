@@ -186,10 +186,27 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOff(TMidiNoteList& Held, int Channel, in
   const int slot = Held.LastOfInNote(Channel, Note);
   if (slot != TMidiNoteList::kNone) {
     const TMidiNoteItem& held = Held.At(slot);
-    // Without room the record stays, so the transport stop can still end the note.
     if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) Held.Remove(slot);
+    else if (HoldBackNoteOff(Held, slot)) return;
   }
   if (EditorIsOpen()) MarkNoteOff(Note);
+}
+
+bool TVSTPlugin::HoldBackNoteOff(TMidiNoteList& Held, int Slot) {
+  // Cannot fail while the held-back note-offs come from the held notes alone; if it did, the
+  // record would stay for the transport stop.
+  if (!heldBackOffs_.Push(Held.At(Slot))) return false;
+  Held.Remove(Slot);
+  return true;
+}
+
+void TVSTPlugin::SendHeldBackNoteOffs() {
+  while (!heldBackOffs_.Empty() && Output().HasRoom()) {
+    const TMidiNoteItem held = heldBackOffs_.Front();
+    heldBackOffs_.PopFront();
+    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, Output().LatestOffset());
+    if (EditorIsOpen()) MarkNoteOff(held.InNote);
+  }
 }
 
 void TVSTPlugin::MarkNoteOn(int Note) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/HeldBackNoteOffs.h"
 #include "core/MappedNotes.h"
 #include "core/SpscQueue.h"
 #include "core/zrMidiNoteList.h"
@@ -62,6 +63,7 @@ class TVSTPlugin : public TVSTPluginBase {
  private:
   // Work left over from the previous block, done before anything new.
   void StartBlock() {
+    if (!heldBackOffs_.Empty()) SendHeldBackNoteOffs();
     if (releasePending_) ReleaseAllNotes();
     MergePreviewNotes();
   }
@@ -69,6 +71,10 @@ class TVSTPlugin : public TVSTPluginBase {
   void NoteOn(TMidiNoteList& Held, int Channel, int Note, int Velocity, int32_t Delta);
   void RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta);
   void NoteOff(TMidiNoteList& Held, int Channel, int Note, int32_t Delta);
+  // A note-off that found the block full: its record leaves now, the note-off goes out first
+  // in the next block, and the key's highlight clears then.
+  bool HoldBackNoteOff(TMidiNoteList& Held, int Slot);
+  void SendHeldBackNoteOffs();
   // An incoming note switched on or off, told to the open editor.
   void MarkNoteOn(int Note);
   void MarkNoteOff(int Note);
@@ -83,8 +89,9 @@ class TVSTPlugin : public TVSTPluginBase {
   void StartHighlightSession();
 
   TEditorLibrary editorLibrary_;
-  bool releasePending_ = false;  // processing thread
-  TMappedNotes mappedNotes_;     // processing thread
+  bool releasePending_ = false;     // processing thread
+  TMappedNotes mappedNotes_;        // processing thread
+  THeldBackNoteOffs heldBackOffs_;  // processing thread
   SpscQueue<THighlightMark, 1024> highlightMarks_;
   std::atomic<bool> highlightOverflow_{false};
   std::array<std::atomic<uint32_t>, 4> highlighted_{};  // one bit per incoming note

@@ -1,6 +1,7 @@
-// When the notes the plug-in sends itself go out: a retrigger's note-off, the transport
-// stop's releases and the editor's previews. A host or an instrument may order a block's
-// events by offset, so a note-off must never come before, in time, the note-on it ends. Each block's output is checked whole, offsets included, and
+// When the notes the plug-in sends itself go out: a note-off held back by a full block, a
+// retrigger's note-off, the transport stop's releases and the editor's previews. A host or
+// an instrument may order a block's events by offset, so a note-off must never come before,
+// in time, the note-on it ends. Each block's output is checked whole, offsets included, and
 // where it matters the keys the open editor shows down.
 #include <gtest/gtest.h>
 
@@ -104,6 +105,29 @@ TEST_P(NoteOffsetsTest, HostReceivesEachBlockInTimeOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoteOffsetsTest,
     ::testing::Values(
+        // A note-off that finds the block full goes out first in the next one; the key stays
+        // down until it does.
+        OffsetScenario{"NoteOffThatMeetsAFullBlockGoesOutFirstInTheNext",
+                       {{{}, false, {}, false, {On(0, 60, 100, 3)}, {}, {On(0, 60, 100, 3)}, Keys{60}},
+                        {{}, false, {}, true, {Off(0, 60, 0, 9)}, {}, {}, Keys{60}},
+                        {{}, false, {}, false, {On(0, 64, 80, 5)}, {}, {Off(0, 60, 100, 0), On(0, 64, 80, 5)},
+                         Keys{64}},
+                        {{}, false, {}, false, {Off(0, 60, 0)}, {}, {}, Keys{64}}}},
+        OffsetScenario{"HeldBackNoteOffIsSentAfterAMapChange",
+                       {{kCtoD, false, {}, false, {On(0, 60, 90)}, {}, {On(0, 62, 90)}},
+                        {kCBlocked, false, {}, true, {Off(0, 60, 0)}, {}, {}},
+                        {kCtoE, false, {}, false, {}, {}, {Off(0, 62, 90, 0)}, Keys{}}}},
+        OffsetScenario{"SecondHeldBackNoteOffEndsTheNextLatestRecord",
+                       {{kCtoD, false, {}, false, {On(0, 60, 90)}, {}, {On(0, 62, 90)}},
+                        {kCtoE, false, {}, false, {On(0, 60, 80, 2)}, {}, {On(0, 64, 80, 2)}},
+                        {{}, false, {}, true, {Off(0, 60, 0, 4), Off(0, 60, 0, 6)}, {}, {}, Keys{60}},
+                        {{}, false, {}, false, {}, {}, {Off(0, 64, 80, 0), Off(0, 62, 90, 0)}, Keys{}},
+                        {{}, false, {}, false, {Off(0, 60, 0)}, {}, {}}}},
+        OffsetScenario{"HeldBackNoteOffAndTheStopEachEndTheirNoteOnce",
+                       {{{}, true, {}, false, {On(0, 60, 100), On(0, 64, 90)}, {}, {On(0, 60, 100), On(0, 64, 90)}},
+                        {{}, false, {}, true, {Off(0, 60, 0)}, {}, {}},
+                        {{}, false, {}, false, {}, {}, {Off(0, 60, 100, 0), Off(0, 64, 90, 0)}, Keys{}},
+                        {{}, false, {}, false, {}, {}, {}}}},
         // A retrigger's note-off goes out with the note-on that causes it, just before it.
         OffsetScenario{"RetriggerNoteOffAtItsNoteOnsOffset",
                        {{{}, false, {}, false, {On(0, 60, 100, 10), On(0, 60, 70, 30)}, {},
