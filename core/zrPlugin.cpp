@@ -150,7 +150,7 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int
     if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
     return;
   }
-  if (Held.FirstOfOutNote(Channel, out) != TMidiNoteList::kNone) {
+  if (Held.FirstOfOutNote(Channel, out) != TMidiNoteList::kNone || PreviewSounds(Channel, out)) {
     RetriggerNoteOn(Channel, Note, out, Velocity, Delta);
     return;
   }
@@ -163,21 +163,28 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int
 
 void TVSTPlugin::RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta) {
   if (!Output().HasRoom(2)) return;
-  // The note already sounding on this channel is switched off first, latest record first, at
-  // the offset of the new on, just before it: an earlier offset could put the off before, in
-  // time, the note-on it ends.
+  EndSoundingNote(Channel, Out, Delta, true);
+  Output().NoteOn(Channel, Out, Velocity, Delta);
+  HeldNotes->AddNote(Channel, Note, Channel, Out, Velocity);
+  if (EditorIsOpen()) MarkNoteOn(Note);
+}
+
+void TVSTPlugin::EndSoundingNote(int Channel, int32_t Out, int32_t Delta, bool HighlightHeld) {
+  // At the offset of the note-on that follows, just before it: an earlier offset could put
+  // the off before, in time, the note-on it ends.
+  if (PreviewSounds(Channel, Out)) {
+    Output().NoteOff(Channel, Out, previews_.Velocity(Out), Delta);
+    previews_.EndEarly(Out);
+  }
   for (int slot; (slot = HeldNotes->LastOfOutNote(Channel, Out)) != TMidiNoteList::kNone;) {
     const TMidiNoteItem held = HeldNotes->At(slot);
     Output().NoteOff(Channel, Out, held.Velocity, Delta);
-    if (EditorIsOpen() && HighlightNoteOff(held.InNote)) {
+    if (HighlightHeld && EditorIsOpen() && HighlightNoteOff(held.InNote)) {
       HighlightsChanged.store(true);
       EditorUpdateRequested.store(true);
     }
     HeldNotes->Remove(slot);
   }
-  Output().NoteOn(Channel, Out, Velocity, Delta);
-  HeldNotes->AddNote(Channel, Note, Channel, Out, Velocity);
-  if (EditorIsOpen()) MarkNoteOn(Note);
 }
 
 MODARA_INLINE_STEP void TVSTPlugin::NoteOff(TMidiNoteList& Held, int Channel, int Note, int32_t Delta) {
@@ -250,6 +257,30 @@ void TVSTPlugin::ReleaseAllNotes() {
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) EditorUpdateRequested.store(true);
   }
   releasePending_ = HeldNotes->Count() > 0;
+}
+
+// ---- Preview notes ----
+
+bool TVSTPlugin::MovePreviewNote(const TPreviewNotes::Note& Note) {
+  // After what the block holds already, in time too: a preview that ends a host's note must
+  // not come before that note's note-on.
+  const int32_t at = Output().LatestOffset();
+  const int note = Note.Number;
+  // As for the host's notes, a note-on of velocity 0 is a note-off.
+  if (Note.Kind == 0x90 && Note.Velocity > 0) {
+    const bool ends = previews_.Sounding(note) ||
+                      HeldNotes->FirstOfOutNote(kPreviewChannel, note) != TMidiNoteList::kNone;
+    if (!Output().HasRoom(ends ? 2 : 1)) return false;
+    // A host's note ended here keeps its key shown down: the host still holds it.
+    if (ends) EndSoundingNote(kPreviewChannel, note, at, false);
+    Output().NoteOn(kPreviewChannel, note, Note.Velocity, at);
+    previews_.Start(note, Note.Velocity);
+    return true;
+  }
+  // A note-off whose note was ended early, or that ends nothing, is not sent.
+  if (previews_.EndsSoundingNote(note) && !Output().NoteOff(kPreviewChannel, note, Note.Velocity, at)) return false;
+  previews_.TakeNoteOff(note);
+  return true;
 }
 
 // ---- Audio ----

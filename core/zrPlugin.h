@@ -9,6 +9,7 @@
 
 #include "core/HeldBackNoteOffs.h"
 #include "core/MappedNotes.h"
+#include "core/SoundingPreviews.h"
 #include "core/SpscQueue.h"
 #include "core/zrMidiNoteList.h"
 #include "core/zrScaleMap.h"
@@ -59,6 +60,7 @@ class TVSTPlugin : public TVSTPluginBase {
                                    int32_t Frames) override;
   void VSTModuleEditIdle() override;
   bool EditorOpen(void* ParentWindow) override;
+  bool MovePreviewNote(const TPreviewNotes::Note& Note) override;
 
  private:
   // Work left over from the previous block, done before anything new.
@@ -75,6 +77,12 @@ class TVSTPlugin : public TVSTPluginBase {
   // in the next block, and the key's highlight clears then.
   bool HoldBackNoteOff(TMidiNoteList& Held, int Slot);
   void SendHeldBackNoteOffs();
+  bool PreviewSounds(int Channel, int32_t Out) const {
+    return Channel == kPreviewChannel && previews_.Sounding(Out);
+  }
+  // Switches off what sounds on Channel's output note Out, for a note-on of it at Delta: a
+  // preview, and held notes latest first, whose keys go up when HighlightHeld.
+  void EndSoundingNote(int Channel, int32_t Out, int32_t Delta, bool HighlightHeld);
   // An incoming note switched on or off, told to the open editor.
   void MarkNoteOn(int Note);
   void MarkNoteOff(int Note);
@@ -92,6 +100,7 @@ class TVSTPlugin : public TVSTPluginBase {
   bool releasePending_ = false;     // processing thread
   TMappedNotes mappedNotes_;        // processing thread
   THeldBackNoteOffs heldBackOffs_;  // processing thread
+  TSoundingPreviews previews_;      // processing thread
   SpscQueue<THighlightMark, 1024> highlightMarks_;
   std::atomic<bool> highlightOverflow_{false};
   std::array<std::atomic<uint32_t>, 4> highlighted_{};  // one bit per incoming note

@@ -98,10 +98,7 @@ void TVSTPluginBase::SendNoteOn(int Note, int Velocity) { previewNotes_.NoteOn(N
 void TVSTPluginBase::SendNoteOff(int Note, int Velocity) { previewNotes_.NoteOff(Note, Velocity); }
 
 void TVSTPluginBase::MoveOutPreviewNotes() {
-  // After what the block holds already, in time too.
-  previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) {
-    return Output().Add(note.Kind, 0, note.Number, note.Velocity, Output().LatestOffset());
-  });
+  previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) { return MovePreviewNote(note); });
 }
 
 // ---- Controller assignments and learning ----

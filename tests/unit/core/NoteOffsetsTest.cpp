@@ -149,7 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
                        {{{}, false, {}, false, {On(0, 60, 90, 20), On(0, 62, 80, 9)}, {On(0, 50, 100)},
                          {On(0, 60, 90, 20), On(0, 62, 80, 9), On(0, 50, 100, 20)}},
                         {{}, false, {Off(0, 50, 100)}, false, {Off(0, 60, 0, 4)}, {},
-                         {Off(0, 50, 100, 0), Off(0, 60, 90, 4)}}}}),
+                         {Off(0, 50, 100, 0), Off(0, 60, 90, 4)}}}},
+        // A preview and a host note that share an output note: the later note-on ends the
+        // sounding one, whose own note-off is then not sent.
+        OffsetScenario{"HostNoteOnEndsASoundingPreview",
+                       {{{}, false, {On(0, 48, 100)}, false, {}, {}, {On(0, 48, 100, 0)}},
+                        {{}, false, {}, false, {On(0, 48, 90, 7)}, {}, {Off(0, 48, 100, 7), On(0, 48, 90, 7)}},
+                        {{}, false, {Off(0, 48, 100)}, false, {}, {}, {}},
+                        {{}, false, {}, false, {Off(0, 48, 0, 3)}, {}, {Off(0, 48, 90, 3)}}}},
+        OffsetScenario{"PreviewEndsASoundingHostNote",
+                       {{{}, false, {}, false, {On(0, 48, 90, 6)}, {}, {On(0, 48, 90, 6)}, Keys{48}},
+                        // The host still holds its key, so the key stays down.
+                        {{}, false, {On(0, 48, 100)}, false, {}, {}, {Off(0, 48, 90, 0), On(0, 48, 100, 0)}, Keys{48}},
+                        {{}, false, {}, false, {Off(0, 48, 0, 2)}, {}, {}, Keys{}},
+                        {{}, false, {Off(0, 48, 100)}, false, {}, {}, {Off(0, 48, 100, 0)}}}},
+        OffsetScenario{"PreviewAfterTheBlocksEventsEndsAHostNoteInTimeOrder",
+                       {{{}, false, {}, false, {On(0, 48, 90, 20)}, {On(0, 48, 100)},
+                         {On(0, 48, 90, 20), Off(0, 48, 90, 20), On(0, 48, 100, 20)}},
+                        {{}, false, {Off(0, 48, 100)}, false, {Off(0, 48, 0, 1)}, {}, {Off(0, 48, 100, 0)}}}},
+        OffsetScenario{"PreviewPressedTwiceEndsItsFirstNote",
+                       {{{}, false, {On(0, 50, 100), On(0, 50, 100)}, false, {}, {},
+                         {On(0, 50, 100, 0), Off(0, 50, 100, 0), On(0, 50, 100, 0)}},
+                        {{}, false, {Off(0, 50, 100)}, false, {}, {}, {}},
+                        {{}, false, {Off(0, 50, 100)}, false, {}, {}, {Off(0, 50, 100, 0)}}}},
+        OffsetScenario{"PreviewAndAHostNoteOnAnotherChannelBothSound",
+                       {{{}, false, {On(0, 48, 100)}, false, {On(1, 48, 90, 4)}, {},
+                         {On(0, 48, 100, 0), On(1, 48, 90, 4)}},
+                        {{}, false, {Off(0, 48, 100)}, false, {Off(1, 48, 0, 5)}, {},
+                         {Off(0, 48, 100, 0), Off(1, 48, 90, 5)}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
