@@ -150,7 +150,7 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int
     if (EditorIsOpen() && HighlightNoteOn(Note)) EditorUpdateRequested.store(true);
     return;
   }
-  if (Held.FirstOfOutNote(Channel, out) != TMidiNoteList::kNone) {
+  if (Held.FirstOfOutNote(Channel, out) != TMidiNoteList::kNone || PreviewSounds(Channel, out)) {
     RetriggerNoteOn(Channel, Note, out, Velocity, Delta);
     return;
   }
@@ -163,20 +163,28 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOn(TMidiNoteList& Held, int Channel, int
 
 void TVSTPlugin::RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta) {
   if (!Output().HasRoom(2)) return;
-  // The note already sounding on this channel is switched off first (at offset 0, so the
-  // off always precedes the new on), latest record first.
+  EndSoundingNote(Channel, Out, Delta, true);
+  Output().NoteOn(Channel, Out, Velocity, Delta);
+  HeldNotes->AddNote(Channel, Note, Channel, Out, Velocity);
+  if (EditorIsOpen()) MarkNoteOn(Note);
+}
+
+void TVSTPlugin::EndSoundingNote(int Channel, int32_t Out, int32_t Delta, bool HighlightHeld) {
+  // At the offset of the note-on that follows, just before it: an earlier offset could put
+  // the off before, in time, the note-on it ends.
+  if (PreviewSounds(Channel, Out)) {
+    Output().NoteOff(Channel, Out, previews_.Velocity(Out), Delta);
+    previews_.EndEarly(Out);
+  }
   for (int slot; (slot = HeldNotes->LastOfOutNote(Channel, Out)) != TMidiNoteList::kNone;) {
     const TMidiNoteItem held = HeldNotes->At(slot);
-    Output().NoteOff(Channel, Out, held.Velocity, 0);
-    if (EditorIsOpen() && HighlightNoteOff(held.InNote)) {
+    Output().NoteOff(Channel, Out, held.Velocity, Delta);
+    if (HighlightHeld && EditorIsOpen() && HighlightNoteOff(held.InNote)) {
       HighlightsChanged.store(true);
       EditorUpdateRequested.store(true);
     }
     HeldNotes->Remove(slot);
   }
-  Output().NoteOn(Channel, Out, Velocity, Delta);
-  HeldNotes->AddNote(Channel, Note, Channel, Out, Velocity);
-  if (EditorIsOpen()) MarkNoteOn(Note);
 }
 
 MODARA_INLINE_STEP void TVSTPlugin::NoteOff(TMidiNoteList& Held, int Channel, int Note, int32_t Delta) {
@@ -185,10 +193,27 @@ MODARA_INLINE_STEP void TVSTPlugin::NoteOff(TMidiNoteList& Held, int Channel, in
   const int slot = Held.LastOfInNote(Channel, Note);
   if (slot != TMidiNoteList::kNone) {
     const TMidiNoteItem& held = Held.At(slot);
-    // Without room the record stays, so the transport stop can still end the note.
     if (Output().NoteOff(Channel, held.OutNote, held.Velocity, Delta)) Held.Remove(slot);
+    else if (HoldBackNoteOff(Held, slot)) return;
   }
   if (EditorIsOpen()) MarkNoteOff(Note);
+}
+
+bool TVSTPlugin::HoldBackNoteOff(TMidiNoteList& Held, int Slot) {
+  // Cannot fail while the held-back note-offs come from the held notes alone; if it did, the
+  // record would stay for the transport stop.
+  if (!heldBackOffs_.Push(Held.At(Slot))) return false;
+  Held.Remove(Slot);
+  return true;
+}
+
+void TVSTPlugin::SendHeldBackNoteOffs() {
+  while (!heldBackOffs_.Empty() && Output().HasRoom()) {
+    const TMidiNoteItem held = heldBackOffs_.Front();
+    heldBackOffs_.PopFront();
+    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, Output().LatestOffset());
+    if (EditorIsOpen()) MarkNoteOff(held.InNote);
+  }
 }
 
 void TVSTPlugin::MarkNoteOn(int Note) {
@@ -222,14 +247,40 @@ void TVSTPlugin::VSTModuleProcessEvents(const vst::MidiMessages& Messages) {
 }
 
 void TVSTPlugin::ReleaseAllNotes() {
-  // Records are released first to last; what does not fit waits for the next block.
+  // Records are released first to last; what does not fit waits for the next block. The
+  // block's latest offset keeps every release after the note-ons already queued, in time too.
+  const int32_t at = Output().LatestOffset();
   for (int slot; (slot = HeldNotes->First()) != TMidiNoteList::kNone && Output().HasRoom();) {
     const TMidiNoteItem held = HeldNotes->At(slot);
-    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, 0);
+    Output().NoteOff(held.OutChannel, held.OutNote, held.Velocity, at);
     HeldNotes->Remove(slot);
     if (EditorIsOpen() && HighlightNoteOff(held.InNote)) EditorUpdateRequested.store(true);
   }
   releasePending_ = HeldNotes->Count() > 0;
+}
+
+// ---- Preview notes ----
+
+bool TVSTPlugin::MovePreviewNote(const TPreviewNotes::Note& Note) {
+  // After what the block holds already, in time too: a preview that ends a host's note must
+  // not come before that note's note-on.
+  const int32_t at = Output().LatestOffset();
+  const int note = Note.Number;
+  // As for the host's notes, a note-on of velocity 0 is a note-off.
+  if (Note.Kind == 0x90 && Note.Velocity > 0) {
+    const bool ends = previews_.Sounding(note) ||
+                      HeldNotes->FirstOfOutNote(kPreviewChannel, note) != TMidiNoteList::kNone;
+    if (!Output().HasRoom(ends ? 2 : 1)) return false;
+    // A host's note ended here keeps its key shown down: the host still holds it.
+    if (ends) EndSoundingNote(kPreviewChannel, note, at, false);
+    Output().NoteOn(kPreviewChannel, note, Note.Velocity, at);
+    previews_.Start(note, Note.Velocity);
+    return true;
+  }
+  // A note-off whose note was ended early, or that ends nothing, is not sent.
+  if (previews_.EndsSoundingNote(note) && !Output().NoteOff(kPreviewChannel, note, Note.Velocity, at)) return false;
+  previews_.TakeNoteOff(note);
+  return true;
 }
 
 // ---- Audio ----

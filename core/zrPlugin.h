@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/HeldBackNoteOffs.h"
 #include "core/MappedNotes.h"
+#include "core/SoundingPreviews.h"
 #include "core/SpscQueue.h"
 #include "core/zrMidiNoteList.h"
 #include "core/zrScaleMap.h"
@@ -36,8 +38,9 @@ class TVSTPlugin : public TVSTPluginBase {
   void LoadPluginState(state::ValueReader& Reader, const std::string& Version) override;
   void AfterCreate() override {}
 
-  // Processing thread: queues a note-off for every held note and forgets them. Notes that
-  // do not fit into this block's output are released at the start of the next block.
+  // Processing thread: queues a note-off for every held note and forgets them, after every
+  // event the block holds so far, in time too. Notes that do not fit into this block's output
+  // are released at the start of the next block.
   void ReleaseAllNotes();
 
   // User-interface thread, for the editor's UpdateHighlights: the next incoming-note mark,
@@ -57,10 +60,12 @@ class TVSTPlugin : public TVSTPluginBase {
                                    int32_t Frames) override;
   void VSTModuleEditIdle() override;
   bool EditorOpen(void* ParentWindow) override;
+  bool MovePreviewNote(const TPreviewNotes::Note& Note) override;
 
  private:
   // Work left over from the previous block, done before anything new.
   void StartBlock() {
+    if (!heldBackOffs_.Empty()) SendHeldBackNoteOffs();
     if (releasePending_) ReleaseAllNotes();
     MergePreviewNotes();
   }
@@ -68,6 +73,16 @@ class TVSTPlugin : public TVSTPluginBase {
   void NoteOn(TMidiNoteList& Held, int Channel, int Note, int Velocity, int32_t Delta);
   void RetriggerNoteOn(int Channel, int Note, int32_t Out, int Velocity, int32_t Delta);
   void NoteOff(TMidiNoteList& Held, int Channel, int Note, int32_t Delta);
+  // A note-off that found the block full: its record leaves now, the note-off goes out first
+  // in the next block, and the key's highlight clears then.
+  bool HoldBackNoteOff(TMidiNoteList& Held, int Slot);
+  void SendHeldBackNoteOffs();
+  bool PreviewSounds(int Channel, int32_t Out) const {
+    return Channel == kPreviewChannel && previews_.Sounding(Out);
+  }
+  // Switches off what sounds on Channel's output note Out, for a note-on of it at Delta: a
+  // preview, and held notes latest first, whose keys go up when HighlightHeld.
+  void EndSoundingNote(int Channel, int32_t Out, int32_t Delta, bool HighlightHeld);
   // An incoming note switched on or off, told to the open editor.
   void MarkNoteOn(int Note);
   void MarkNoteOff(int Note);
@@ -82,8 +97,10 @@ class TVSTPlugin : public TVSTPluginBase {
   void StartHighlightSession();
 
   TEditorLibrary editorLibrary_;
-  bool releasePending_ = false;  // processing thread
-  TMappedNotes mappedNotes_;     // processing thread
+  bool releasePending_ = false;     // processing thread
+  TMappedNotes mappedNotes_;        // processing thread
+  THeldBackNoteOffs heldBackOffs_;  // processing thread
+  TSoundingPreviews previews_;      // processing thread
   SpscQueue<THighlightMark, 1024> highlightMarks_;
   std::atomic<bool> highlightOverflow_{false};
   std::array<std::atomic<uint32_t>, 4> highlighted_{};  // one bit per incoming note

@@ -107,9 +107,7 @@ void TVSTPluginBase::SendNoteOn(int Note, int Velocity) { previewNotes_.NoteOn(N
 void TVSTPluginBase::SendNoteOff(int Note, int Velocity) { previewNotes_.NoteOff(Note, Velocity); }
 
 void TVSTPluginBase::MoveOutPreviewNotes() {
-  previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) {
-    return Output().Add(note.Kind, 0, note.Number, note.Velocity, 0);
-  });
+  previewNotes_.MoveOut([this](const TPreviewNotes::Note& note) { return MovePreviewNote(note); });
 }
 
 // ---- Controller assignments and learning ----

@@ -91,6 +91,7 @@ class TVSTPluginBase : public vst::Module {
   bool IsHostUnknown() { return HostProductString() == "Unknown"; }
   // Preview notes on MIDI channel 1; they go out at the start of the next block with room.
   // A note-on that finds the queue full is dropped, and so is its note-off.
+  static constexpr int kPreviewChannel = 0;
   void SendNoteOn(int Note, int Velocity);
   void SendNoteOff(int Note, int Velocity);
   // Makes the processing thread see the current CCAssignments; call after changing them.
@@ -164,6 +165,11 @@ class TVSTPluginBase : public vst::Module {
   // Processing thread: moves waiting preview notes into the block's output, as many as fit.
   void MergePreviewNotes() {
     if (previewNotes_.Waiting()) MoveOutPreviewNotes();
+  }
+  // Processing thread: takes one preview note into the block's output; false when it must
+  // wait for the next block. Here it goes out as it is, after what the block holds already.
+  virtual bool MovePreviewNote(const TPreviewNotes::Note& Note) {
+    return Output().Add(Note.Kind, kPreviewChannel, Note.Number, Note.Velocity, Output().LatestOffset());
   }
 
  private:

@@ -29,7 +29,7 @@ class MidiOutput {
     VstMidiEvent& e = events_[static_cast<size_t>(count_++)];
     const int32_t delta = deltaFrames < 0 ? 0 : deltaFrames;
     e.deltaFrames = delta;
-    deltaBits_ |= delta;
+    latest_ = delta > latest_ ? delta : latest_;
     // The four message bytes in one store, built in a register: byte by byte, each write
     // waits for the one before.
     const uint32_t message = (static_cast<uint32_t>(kind) & 0xF0u) | (static_cast<uint32_t>(channel) & 0x0Fu) |
@@ -47,6 +47,9 @@ class MidiOutput {
   }
 
   int Count() const { return count_; }
+  // The latest offset queued in this block, 0 while it is empty: what the module adds on its
+  // own after the host's events goes out here, so that it never comes before them in time.
+  int32_t LatestOffset() const { return latest_; }
   // Whether `events` more messages can still go out in this block.
   bool HasRoom(int events = 1) const { return count_ + events <= kMaxSentPerBlock; }
   const VstMidiEvent& At(int index) const { return events_[static_cast<size_t>(index)]; }
@@ -57,18 +60,18 @@ class MidiOutput {
   void SendTo(HostCallback host, AEffect* effect, int32_t frames) {
     if (count_ == 0) return;
     const int32_t last = frames > 0 ? frames - 1 : 0;
-    if (deltaBits_ > last) {
+    if (latest_ > last) {
       for (int i = 0; i < count_; ++i) {
         int32_t& delta = events_[static_cast<size_t>(i)].deltaFrames;
         if (delta > last) delta = last;
       }
     }
-    deltaBits_ = 0;
+    latest_ = 0;
     SendQueued(host, effect);
   }
   void Clear() {
     count_ = 0;
-    deltaBits_ = 0;
+    latest_ = 0;
   }
 
  private:
@@ -80,9 +83,8 @@ class MidiOutput {
     unsigned char bytes[offsetof(VstEvents, events) + sizeof(VstEvent*) * kCapacity];
   } list_{};
   int count_ = 0;
-  // The bits of every offset queued since the last send, at least the latest offset: most
-  // blocks need no offset moved, and telling so costs one OR per event.
-  int32_t deltaBits_ = 0;
+  // The latest offset queued since the last send: it tells whether any offset must be moved.
+  int32_t latest_ = 0;
 };
 
 }  // namespace vst

@@ -211,7 +211,7 @@ TEST_F(ModaraAbi, KeepsHeldNotesPerChannel) {
 
 TEST_F(ModaraAbi, RetriggersARepeatedNote) {
   EXPECT_EQ(Out({On(60, 100, 5), On(60, 80, 20)}),
-            (std::vector<MidiEvent>{On(60, 100, 5), Off(60, 100, 0), On(60, 80, 20)}));
+            (std::vector<MidiEvent>{On(60, 100, 5), Off(60, 100, 20), On(60, 80, 20)}));
   EXPECT_EQ(Out({Off(60, 0)}), (std::vector<MidiEvent>{Off(60, 80, 0)}));
   EXPECT_TRUE(Out({Off(60, 0)}).empty());
 }

@@ -5,13 +5,16 @@
 // Each such event and each list is an allocation of exactly the size a host would give (the
 // list's unused slots are poisoned), so reading past what the host gave is caught. Between
 // blocks the note map changes, the transport starts and stops, the time information comes
-// and goes, and an editor opens, idles and closes.
+// and goes, an editor opens, idles and closes, and its keyboard presses and releases preview
+// notes.
 //
 // What the plug-in sends back must be well formed: at most 1,023 channel messages per block,
 // each a whole MIDI event with data bytes below 128 and an offset inside the block (frame 0
 // for an empty block); a note-off only for a note it switched on and has not switched off
-// (per channel, in the order it sends them), no second note-on for a note still sounding;
-// and once the transport stops, every note it switched on is switched off.
+// (per channel, in the order it sends them), no second note-on for a note still sounding,
+// previews included; when the block's MIDI events came in time order, its output is in time
+// order too, so a host that sorts by offset sees the same notes; and once the transport
+// stops and the previews are released, every note it switched on is switched off.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/asan_interface.h>
 
@@ -54,7 +57,8 @@ struct Host {
   bool giveTimeInfo = true;
   vst::VstTimeInfo timeInfo{};
   std::array<std::array<uint8_t, 128>, 16> sounding{};
-  int32_t blockFrames = 0;  // of the block being processed
+  int32_t blockFrames = 0;        // of the block being processed
+  bool eventsInTimeOrder = true;  // of the block being processed
 
   MODARA_FUZZ_UNTRACED void Receive(const vst::VstEvents* list) {
     Check(list != nullptr && list->numEvents > 0 && list->numEvents <= 1023);
@@ -64,6 +68,9 @@ struct Host {
       const auto* e = reinterpret_cast<const vst::VstMidiEvent*>(slots[i]);
       Check(e != nullptr && e->type == vst::kVstMidiType && e->byteSize == sizeof(vst::VstMidiEvent));
       Check(e->deltaFrames >= 0 && e->deltaFrames <= std::max(blockFrames - 1, 0));
+      if (eventsInTimeOrder && i > 0) {
+        Check(e->deltaFrames >= reinterpret_cast<const vst::VstMidiEvent*>(slots[i - 1])->deltaFrames);
+      }
       const auto status = static_cast<uint8_t>(e->midiData[0]);
       const auto data1 = static_cast<uint8_t>(e->midiData[1]);
       const auto data2 = static_cast<uint8_t>(e->midiData[2]);
@@ -217,6 +224,19 @@ class EventList {
 
   size_t Size() const { return slots_.size(); }
 
+  // Whether the MIDI events, as the plug-in reads them (a negative offset as 0), come in
+  // time order.
+  MODARA_FUZZ_UNTRACED bool InTimeOrder() const {
+    int32_t latest = 0;
+    for (const vst::VstEvent* e : slots_) {
+      if (e == nullptr || e->type != vst::kVstMidiType) continue;
+      const int32_t delta = std::max(e->deltaFrames, 0);
+      if (delta < latest) return false;
+      latest = delta;
+    }
+    return true;
+  }
+
  private:
   template <typename Event>
   Event* Make() {
@@ -262,13 +282,18 @@ class Session {
         }
       }
     }
+    currentHost->eventsInTimeOrder = true;
     switch (in.ConsumeIntegralInRange(0, 7)) {
       case 0: break;  // no effProcessEvents in this block
       case 1: Dispatch(vst::effProcessEvents); break;  // a null list
       case 2: Dispatch(vst::effProcessEvents, 0, 0, events.Build(true, in.ConsumeIntegral<int32_t>())); break;
-      default: Dispatch(vst::effProcessEvents, 0, 0, events.Build(false, 0)); break;
+      default:
+        currentHost->eventsInTimeOrder = events.InTimeOrder();
+        Dispatch(vst::effProcessEvents, 0, 0, events.Build(false, 0));
+        break;
     }
     Process(frames, in.ConsumeIntegralInRange(0, 3));
+    currentHost->eventsInTimeOrder = true;
   }
 
   // Audio buffers of exactly `frames` samples each.
@@ -299,15 +324,31 @@ class Session {
   }
 
   void Editor(FuzzedDataProvider& in) {
-    switch (in.ConsumeIntegralInRange(0, 2)) {
+    switch (in.ConsumeIntegralInRange(0, 4)) {
       case 0: Dispatch(vst::effEditOpen); break;
       case 1: Dispatch(vst::effEditIdle); break;
       case 2: Dispatch(vst::effEditClose); break;
+      case 3: {  // a key pressed, any number of times
+        const int note = in.ConsumeIntegralInRange(0, 127);
+        plugin_->SendNoteOn(note, in.ConsumeIntegralInRange(0, 127));
+        ++pressed_[static_cast<size_t>(note)];
+        break;
+      }
+      case 4: {  // a key released, also one that is not pressed
+        const int note = in.ConsumeIntegralInRange(0, 127);
+        plugin_->SendNoteOff(note, in.ConsumeIntegralInRange(0, 127));
+        if (pressed_[static_cast<size_t>(note)] > 0) --pressed_[static_cast<size_t>(note)];
+        break;
+      }
     }
   }
 
-  // The transport stops: within a few blocks every note is switched off.
+  // Every key still pressed is released, then the transport stops: within a few blocks
+  // every note is switched off.
   void StopAndCheck(Host& host) {
+    for (int note = 0; note < 128; ++note) {
+      for (; pressed_[static_cast<size_t>(note)] > 0; --pressed_[static_cast<size_t>(note)]) plugin_->SendNoteOff(note, 0);
+    }
     host.giveTimeInfo = true;
     host.playing = true;
     Process(64, 0);
@@ -319,6 +360,7 @@ class Session {
  private:
   TVSTPlugin* plugin_;
   testing_support::EditorLog editorLog_;
+  std::array<int, 128> pressed_{};  // presses not yet released, per note
 };
 
 }  // namespace

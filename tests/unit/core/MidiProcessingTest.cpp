@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{}, false, {On(0, 62, 80)}, {On(0, 62, 80)}}}},
         Scenario{"RepeatedNoteOnRetriggers",
                  {{{}, false, {On(0, 60, 100), On(0, 60, 70, 9)},
-                   {On(0, 60, 100), Off(0, 60, 100, 0), On(0, 60, 70, 9)}},
+                   {On(0, 60, 100), Off(0, 60, 100, 9), On(0, 60, 70, 9)}},
                   {{}, false, {Off(0, 60, 0)}, {Off(0, 60, 70)}},
                   {{}, false, {Off(0, 60, 0)}, {}}}},
         Scenario{"NoteHeldTwiceUnderTwoMapsEndsLatestFirst",

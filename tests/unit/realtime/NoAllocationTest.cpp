@@ -78,6 +78,10 @@ TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
     for (int note = 0; note < 128; note += 3) busy.push_back({0x90 | channel, note, 100, note % 64});
   }
   VstEventList notes(busy);
+  // A full block's controllers, then the note-offs of those notes: held back for the next block.
+  std::vector<MidiOut> fullThenOffs(vst::MidiOutput::kMaxSentPerBlock, MidiOut{0xB2, 7, 1, 0});
+  for (const MidiOut& on : busy) fullThenOffs.push_back({0x80 | (on.status & 0x0F), on.data1, 0, 63});
+  VstEventList heldBack(fullThenOffs);
   VstEventList mixed({{0x90, 60, 100, 0}, {0x90, 60, 90, 4}, {0x80, 60, 0, 9}, {0xB0, 7, 100, 1},
                              {0xA0, 61, 3, 2}, {0xC0, 5, 0, 3}, {0xD0, 9, 0, 3}, {0xE0, 0, 64, 5},
                              {0xF8, 0, 0, 6}, {0x90, 61, 100, 7}});
@@ -89,6 +93,7 @@ TEST(RealTimeTest, ProcessingMakesNoHeapAllocation) {
     hostPlaying = round % 5 != 4;  // a stop every fifth block releases everything
     plugin->SendNoteOn(64, 80);    // previews are queued beforehand, as the editor would
     effect->dispatcher(effect, vst::effProcessEvents, 0, 0, round % 2 ? notes.List() : mixed.List(), 0.0f);
+    if (round % 4 == 1) effect->dispatcher(effect, vst::effProcessEvents, 0, 0, heldBack.List(), 0.0f);
     effect->processReplacing(effect, nullptr, outputs, 512);
     plugin->SendNoteOff(64, 0);
   }
