@@ -101,6 +101,7 @@ void Form::CreateNative() {
   desc.owner = owner_ ? owner_->native_ : nullptr;
   desc.bounds = BoundsRect();
   desc.caption = Caption();
+  desc.borderless = kind_ == FormKind::Dialog && borderStyle_ == BorderStyle::None;
   native_ = backend->CreateWindow(desc, *events_);
 }
 

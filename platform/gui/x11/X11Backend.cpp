@@ -3,6 +3,7 @@
 //   Connections and errors    one display per editor; our error handler swallows errors of
 //                             our displays (the host's window may vanish before ours)
 //   Windows                   child of the host's window, override-redirect popups, dialogs
+//                             (framed or borderless, both managed)
 //   Painting                  XPutImage of the dirty rectangle; exposures merged per pump
 //   Input                     buttons, wheel, double clicks, keys, focus, capture
 //   Clipboard                 CLIPBOARD selection: we answer requests, read others' briefly
@@ -283,9 +284,11 @@ NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& eve
     // A dialog is answered by its buttons or Escape: no close box and no window menu, only a
     // title and a border that can be moved. A close request that still arrives (some window
     // managers keep Alt+F4) answers as Escape does; without WM_DELETE_WINDOW the window
-    // manager would kill the whole connection instead.
+    // manager would kill the whole connection instead. A borderless dialog asks for no
+    // frame at all, yet stays managed (not override-redirect), so it still takes the focus.
+    const long decorations = desc.borderless ? 0 : kMotifDecorationBorder | kMotifDecorationTitle;
     long hints[kMotifHintsLength] = {kMotifHintsFunctions | kMotifHintsDecorations, kMotifFunctionMove,
-                                     kMotifDecorationBorder | kMotifDecorationTitle, 0, 0};
+                                     decorations, 0, 0};
     XChangeProperty(d, xid, conn->atoms.motifWmHints, conn->atoms.motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), kMotifHintsLength);
     XSetWMProtocols(d, xid, &conn->atoms.wmDeleteWindow, 1);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/HostWindow.h"
 #include "platform/gui/x11/MotifHints.h"
@@ -121,56 +122,90 @@ TEST_F(X11ConnectionTest, CopiedTextStaysWithinTheProcessAndReachesOtherClients)
   owner.DestroyWindow(ownerWindow);
 }
 
-// What a window manager reads from a dialog: a title and a border, no close box and no
-// window menu; the close function is not offered. A close request that comes anyway
-// (WM_DELETE_WINDOW) reaches the toolkit, which answers it as Escape.
-TEST_F(X11ConnectionTest, DialogsAskForATitleButNoCloseBox) {
-  X11Backend backend;
-  NativeWindow* editor = Open(backend, WindowKind::Child);
-  ASSERT_NE(editor, nullptr);
-  NativeWindow* dialog = Open(backend, WindowKind::Dialog, editor);
-  ASSERT_NE(dialog, nullptr);
-  const Window xid = X11Backend::WindowId(dialog);
-
-  Display* wm = XOpenDisplay(nullptr);  // another client, as the window manager is
-  ASSERT_NE(wm, nullptr);
-  const Atom hintsAtom = XInternAtom(wm, "_MOTIF_WM_HINTS", False);
-  Atom type = 0;
+// What a window manager reads from a property of ours (format 32), or nothing.
+std::vector<long> ReadLongs(Display* wm, Window xid, const char* name, Atom type) {
+  Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(wm, xid, hintsAtom, 0, kMotifHintsLength, False, hintsAtom, &type, &format, &count,
-                               &after, &data),
-            Success);
-  ASSERT_NE(data, nullptr);
-  ASSERT_EQ(format, 32);
-  ASSERT_EQ(count, static_cast<unsigned long>(kMotifHintsLength));
-  const long* hints = reinterpret_cast<const long*>(data);
-  EXPECT_EQ(hints[0] & (kMotifHintsFunctions | kMotifHintsDecorations), kMotifHintsFunctions | kMotifHintsDecorations);
-  EXPECT_EQ(hints[1] & (kMotifFunctionAll | kMotifFunctionClose), 0);
-  EXPECT_NE(hints[1] & kMotifFunctionMove, 0);
-  EXPECT_EQ(hints[2] & (kMotifDecorationAll | kMotifDecorationMenu), 0);
-  EXPECT_EQ(hints[2] & (kMotifDecorationTitle | kMotifDecorationBorder), kMotifDecorationTitle | kMotifDecorationBorder);
-  XFree(data);
+  std::vector<long> values;
+  if (XGetWindowProperty(wm, xid, XInternAtom(wm, name, False), 0, 16, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+  if (data) XFree(data);
+  return values;
+}
 
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = xid;
-  close.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(wm, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(wm, xid, False, NoEventMask, &close);
-  XFlush(wm);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (sink_.closeRequests == 0 && std::chrono::steady_clock::now() < end) {
-    backend.ProcessEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// What a window manager reads from a dialog: no close box and no window menu, and the close
+// function is not offered; a framed dialog asks for a title and a border, a borderless one
+// (the preset browser) for no decoration at all. Both are managed windows (never
+// override-redirect), transient for the host's window, so the window manager stacks them
+// over it and gives them the keyboard. A close request that comes anyway (WM_DELETE_WINDOW)
+// reaches the toolkit, which answers it as Escape.
+TEST_F(X11ConnectionTest, DialogsAskForTheirFrameButNoCloseBox) {
+  struct Case {
+    bool borderless;
+    long decorations;
+  };
+  const Case cases[] = {
+      {false, kMotifDecorationTitle | kMotifDecorationBorder},
+      {true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.borderless ? "borderless" : "framed");
+    sink_.closeRequests = 0;
+    X11Backend backend;
+    NativeWindow* editor = Open(backend, WindowKind::Child);
+    ASSERT_NE(editor, nullptr);
+    WindowDesc desc;
+    desc.kind = WindowKind::Dialog;
+    desc.owner = editor;
+    desc.bounds = Rect::XYWH(10, 10, 100, 80);
+    desc.borderless = c.borderless;
+    NativeWindow* dialog = backend.CreateWindow(desc, sink_);
+    ASSERT_NE(dialog, nullptr);
+    const Window xid = X11Backend::WindowId(dialog);
+
+    Display* wm = XOpenDisplay(nullptr);  // another client, as the window manager is
+    ASSERT_NE(wm, nullptr);
+    const Atom hintsAtom = XInternAtom(wm, "_MOTIF_WM_HINTS", False);
+    const std::vector<long> hints = ReadLongs(wm, xid, "_MOTIF_WM_HINTS", hintsAtom);
+    ASSERT_EQ(hints.size(), static_cast<size_t>(kMotifHintsLength));
+    EXPECT_EQ(hints[0] & (kMotifHintsFunctions | kMotifHintsDecorations), kMotifHintsFunctions | kMotifHintsDecorations);
+    EXPECT_EQ(hints[1] & (kMotifFunctionAll | kMotifFunctionClose), 0);
+    EXPECT_NE(hints[1] & kMotifFunctionMove, 0);
+    EXPECT_EQ(hints[2], c.decorations);
+
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(wm, xid, &attributes));
+    EXPECT_FALSE(attributes.override_redirect);
+    Window transientFor = 0;
+    ASSERT_TRUE(XGetTransientForHint(wm, xid, &transientFor));
+    EXPECT_EQ(transientFor, static_cast<Window>(reinterpret_cast<std::uintptr_t>(host_->Handle())));
+    const std::vector<long> type = ReadLongs(wm, xid, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(wm, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = xid;
+    close.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(wm, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(wm, xid, False, NoEventMask, &close);
+    XFlush(wm);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (sink_.closeRequests == 0 && std::chrono::steady_clock::now() < end) {
+      backend.ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(sink_.closeRequests, 1);
+    XCloseDisplay(wm);
+    backend.DestroyWindow(dialog);
+    backend.DestroyWindow(editor);
   }
-  EXPECT_EQ(sink_.closeRequests, 1);
-  XCloseDisplay(wm);
-  backend.DestroyWindow(dialog);
-  backend.DestroyWindow(editor);
 }
 
 }  // namespace
