@@ -72,7 +72,7 @@ std::optional<LocalTime> FileWriteTime(const std::string& pathMask);
 struct FolderEntry {
   std::string name;       // bare name, no folder
   bool isFolder = false;
-  bool isHidden = false;  // Windows: the hidden attribute; Linux: a name that begins with '.'
+  bool isHidden = false;  // Windows only: the hidden attribute (a leading '.' is no attribute)
   bool isSystem = false;  // Windows only
 };
 

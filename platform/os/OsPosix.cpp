@@ -340,8 +340,9 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder, co
       ok = false;
       break;
     }
+    // A leading "." hides a name from shells and file managers, but Linux has no hidden
+    // attribute: such a file is a plain file (a preset saved as ".drums" is listed).
     FolderEntry entry;
-    entry.isHidden = name[0] == '.';
     if (e->d_type == DT_DIR) {
       entry.isFolder = true;
     } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
