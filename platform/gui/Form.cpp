@@ -117,6 +117,22 @@ Point Form::ScreenOrigin() const {
   return {Left(), Top()};
 }
 
+bool Form::ContainsScreenPoint(Point screen) const {
+  auto covers = [screen](const Form& f) {
+    const Point o = f.ScreenOrigin();
+    return Rect::XYWH(o.x, o.y, f.Width(), f.Height()).Contains(screen);
+  };
+  if (covers(*this)) return true;
+  for (const Form* popup : App::Get().OpenPopups()) {
+    for (const Form* o = popup->owner_; o; o = o->owner_) {
+      if (o != this) continue;
+      if (covers(*popup)) return true;
+      break;
+    }
+  }
+  return false;
+}
+
 void Form::CenterOver(const Form* other) {
   if (other) {
     const Point o = other->ScreenOrigin();
