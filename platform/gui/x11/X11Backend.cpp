@@ -125,11 +125,24 @@ X11Window* FindWindow(const X11Connection& c, Window xid) {
   return nullptr;
 }
 
+// The host's top-level window that holds w: the nearest ancestor a window manager manages
+// (it carries WM_STATE), else the last one below the root. A reparenting window manager puts
+// its frame between the two; the frame is no client and is not what a transient names.
 Window TopLevelOf(Display* display, Window w) {
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
   for (int depth = 0; depth < 64; ++depth) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(display, w, wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                                            &count, &after, &data) == Success &&
+                         type != 0;
+    if (data) XFree(data);
+    if (managed) return w;
     Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return w;
+    unsigned n = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &n)) return w;
     if (children) XFree(children);
     if (parent == root || parent == 0) return w;
     w = parent;

@@ -122,18 +122,23 @@ TEST_F(X11ConnectionTest, CopiedTextStaysWithinTheProcessAndReachesOtherClients)
   owner.DestroyWindow(ownerWindow);
 }
 
-// What a window manager reads from a property of ours (format 32), or nothing.
+// What a window manager reads from a property of ours (format 32), or nothing. Our requests
+// travel on another connection: the server may not have taken them yet, so it asks again
+// for a little while.
 std::vector<long> ReadLongs(Display* wm, Window xid, const char* name, Atom type) {
-  Atom actual = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
   std::vector<long> values;
-  if (XGetWindowProperty(wm, xid, XInternAtom(wm, name, False), 0, 16, False, type, &actual, &format, &count, &after,
-                         &data) == Success &&
-      data && format == 32)
-    values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
-  if (data) XFree(data);
+  for (int attempt = 0; attempt < 100 && values.empty(); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(wm, xid, XInternAtom(wm, name, False), 0, 16, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+      values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    if (data) XFree(data);
+  }
   return values;
 }
 
@@ -180,9 +185,9 @@ TEST_F(X11ConnectionTest, DialogsAskForTheirFrameButNoCloseBox) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(wm, xid, &attributes));
     EXPECT_FALSE(attributes.override_redirect);
-    Window transientFor = 0;
-    ASSERT_TRUE(XGetTransientForHint(wm, xid, &transientFor));
-    EXPECT_EQ(transientFor, static_cast<Window>(reinterpret_cast<std::uintptr_t>(host_->Handle())));
+    const std::vector<long> transientFor = ReadLongs(wm, xid, "WM_TRANSIENT_FOR", XA_WINDOW);
+    ASSERT_EQ(transientFor.size(), 1u);
+    EXPECT_EQ(static_cast<Window>(transientFor[0]), static_cast<Window>(reinterpret_cast<std::uintptr_t>(host_->Handle())));
     const std::vector<long> type = ReadLongs(wm, xid, "_NET_WM_WINDOW_TYPE", XA_ATOM);
     ASSERT_EQ(type.size(), 1u);
     EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(wm, "_NET_WM_WINDOW_TYPE_DIALOG", False));
@@ -206,6 +211,38 @@ TEST_F(X11ConnectionTest, DialogsAskForTheirFrameButNoCloseBox) {
     backend.DestroyWindow(dialog);
     backend.DestroyWindow(editor);
   }
+}
+
+// Under a reparenting window manager the host's window sits inside the manager's frame; a
+// dialog is transient for the host's own window (the one the manager marks with WM_STATE),
+// not for the frame.
+TEST_F(X11ConnectionTest, DialogsAreTransientForTheHostsWindowNotItsFrame) {
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  const Window hostWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(host_->Handle()));
+  const Window frame = XCreateSimpleWindow(wm, DefaultRootWindow(wm), 0, 0, 400, 300, 0, 0, 0);
+  XReparentWindow(wm, hostWindow, frame, 0, 20);
+  const Atom wmState = XInternAtom(wm, "WM_STATE", False);
+  long state[2] = {NormalState, 0};
+  XChangeProperty(wm, hostWindow, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state), 2);
+  XSync(wm, False);
+
+  X11Backend backend;
+  NativeWindow* editor = Open(backend, WindowKind::Child);
+  ASSERT_NE(editor, nullptr);
+  NativeWindow* dialog = Open(backend, WindowKind::Dialog, editor);
+  ASSERT_NE(dialog, nullptr);
+  const std::vector<long> transientFor = ReadLongs(wm, X11Backend::WindowId(dialog), "WM_TRANSIENT_FOR", XA_WINDOW);
+  ASSERT_EQ(transientFor.size(), 1u);
+  EXPECT_EQ(static_cast<Window>(transientFor[0]), hostWindow);
+  backend.DestroyWindow(dialog);
+  backend.DestroyWindow(editor);
+
+  // The host's window goes back where it was before the frame goes.
+  XDeleteProperty(wm, hostWindow, wmState);
+  XReparentWindow(wm, hostWindow, DefaultRootWindow(wm), 0, 0);
+  XDestroyWindow(wm, frame);
+  XCloseDisplay(wm);
 }
 
 }  // namespace
