@@ -162,7 +162,7 @@ void TfrmPresets::UpdateOkButton() { btnOK->SetEnabled(lstPresets->ItemIndex() >
 void TfrmPresets::FormShow() {
   FillList();
   // Item i shows file i, so the file found is the item to select.
-  const int current = FindFileTitle(files_, CurrentPreset);
+  const int current = CurrentPreset.empty() ? -1 : FindFileTitle(files_, CurrentPreset);
   if (current >= 0) lstPresets->SetItemIndex(current);
   UpdateOkButton();
   Timer->SetEnabled(true);
