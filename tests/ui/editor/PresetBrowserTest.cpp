@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/gui/Style.h"
+#include "platform/gui/TextFit.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "platform/os/Os.h"
 
@@ -297,6 +299,42 @@ TEST_F(PresetBrowserTest, PresetsThatFitTheColumnsNeedNoScrollBar) {
     EXPECT_LE(last.right, list.Width() - 1);
     ui.Click(*browser->btnCancel);
   }
+}
+
+// A name too wide for its column is drawn as EllipsizeText gives it: cut at a character and
+// ended with "…", not cut through a letter at the column's edge.
+TEST_F(PresetBrowserTest, ANameWiderThanItsColumnEndsInAnEllipsis) {
+  const std::string name = "A rather long preset name that is cut \xE2\x99\xAF\xE2\x99\xAF";
+  SavePresetAs("Alpha");
+  SavePresetAs(name);
+  plugin->SetPresetName("Alpha");
+  TfrmPresets& browser = OpenBrowser();
+  gui::ListBox& list = *browser.lstPresets;
+  const auto found = std::find(list.Items().begin(), list.Items().end(), name);
+  ASSERT_NE(found, list.Items().end());
+  const int index = static_cast<int>(found - list.Items().begin());
+  ASSERT_NE(list.ItemIndex(), index);  // drawn in the normal colours
+  const gui::Rect item = list.ItemRect(index);
+  const gui::Point at = list.FormPos();
+  const gui::Image shown = ui.Render(browser);
+
+  // The same item drawn by hand, the name fitted to the room inside its margins of 4.
+  gui::Image expected(item.Width(), item.Height());
+  gui::Canvas canvas(expected);
+  const gui::Rect local{0, 0, item.Width(), item.Height()};
+  canvas.FillRect(local, gui::GetStyleColor(gui::scListBox));
+  const gui::Rect inner{4, 0, item.Width() - 4, item.Height()};
+  const std::string fitted = gui::EllipsizeText(list.GetFont(), name, inner.Width());
+  ASSERT_NE(fitted, name);
+  canvas.PushClip(inner);
+  canvas.DrawTextInRect(list.GetFont(), gui::GetStyleFontColor(gui::sfListItemTextNormal), inner, fitted,
+                        gui::HAlign::Left, gui::VAlign::Center);
+  canvas.PopClip();
+  int differing = 0;
+  for (int y = 0; y < item.Height(); ++y)
+    for (int x = 0; x < item.Width(); ++x)
+      if (shown.RawAt(at.x + item.left + x, at.y + item.top + y) != expected.RawAt(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
 }
 
 // Its own context menu counts as inside the browser, also where it reaches beyond it: a
