@@ -181,8 +181,8 @@ void TfrmPresets::panMainResize() {
 void TfrmPresets::lstPresetsDrawItem(gui::Canvas& canvas, int index, const gui::Rect& rect, bool selected) {
   canvas.FillRect(rect, selected ? gui::GetStyleExtraColor(gui::sxSelection) : gui::GetStyleColor(gui::scListBox));
   const gui::Color text = gui::GetStyleFontColor(selected ? gui::sfListItemTextSelected : gui::sfListItemTextNormal);
-  // One line, vertically centred; "&" is drawn as it is.
-  // A name wider than its column ends in an ellipsis.
+  // One line, vertically centred; "&" is drawn as it is; a name wider than its column ends
+  // in an ellipsis.
   const gui::Rect inner{rect.left + 4, rect.top, rect.right - 4, rect.bottom};
   const gui::Font& font = lstPresets->GetFont();
   canvas.PushClip(inner);

@@ -72,6 +72,6 @@ class TfrmPresets : public gui::Form {
   std::vector<std::string> files_;      // file names, in listing order
   std::vector<int> itemFiles_;          // the file of each list item
   bool MouseDownInside = false;
-  int64_t folderLaunch_ = 0;           // the folder opener still running, or 0
-  std::uint64_t folderDeadline_ = 0;   // when to stop asking about it
+  std::int64_t folderLaunch_ = 0;       // the folder opener still running, or 0
+  std::uint64_t folderDeadline_ = 0;    // when to stop asking about it
 };
