@@ -367,6 +367,15 @@ void SortNames(std::vector<std::string>& names) {
   names = std::move(sorted);
 }
 
+int FindFileTitle(const std::vector<std::string>& fileNames, const std::string& title) {
+  for (size_t i = 0; i < fileNames.size(); ++i)
+    if (ExtractFileTitle(fileNames[i]) == title) return static_cast<int>(i);
+  const std::string folded = FoldCase(title);
+  for (size_t i = 0; i < fileNames.size(); ++i)
+    if (FoldCase(ExtractFileTitle(fileNames[i])) == folded) return static_cast<int>(i);
+  return -1;
+}
+
 bool ExploreFolder(const std::string& path) { return os::ShowFolder(path); }
 
 int ShellOpen(const std::string& fileName, const std::string& params, const std::string& dir, int showCmd) {

@@ -100,6 +100,11 @@ std::string GetModuleDateStr();
 // Adds to list the names of the plain files of one folder that match the masks after the
 // folder ("C:\\x\\*.a;*.b"), then sorts list with SortNames. True when the last mask matched.
 bool ListFiles(const std::string& pathMasks, int attr, std::vector<std::string>& list);
+// The index in fileNames of the name whose title (ExtractFileTitle) is `title`: an exact
+// match first, else the first that equals it ignoring case (as ReplaceAll folds it); -1
+// when there is none. One rule for every place that finds a file by its title, so that
+// "bass" and "Bass" side by side are told apart where the system tells them apart.
+int FindFileTitle(const std::vector<std::string>& fileNames, const std::string& title);
 // Sorts names ignoring case, in the order of the user's locale (os::UserOrderKeys). Where the
 // system offers none, the accented Latin letters of Latin-1 and Latin Extended-A count as
 // their base letters ("École" between "Delta" and "Fox"), other characters by their bytes,

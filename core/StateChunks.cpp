@@ -41,6 +41,14 @@ std::string TVSTPluginBase::PresetFilePath(const std::string& Name) const {
   return PresetFolder + Name + kPresetExtension;
 }
 
+std::string TVSTPluginBase::FindPresetFile(const std::string& Name) const {
+  if (PresetFilePath(Name).empty()) return "";
+  std::vector<std::string> files;
+  ListFiles(PresetFolder + "*" + kPresetExtension, 0, files);
+  const int found = FindFileTitle(files, Name);
+  return found < 0 ? "" : PresetFolder + files[static_cast<size_t>(found)];
+}
+
 void TVSTPluginBase::ShowWarning(void* Owner, const std::string& Text, const std::string& Caption) {
   Messages.Post(TModuleMessage{Text, Caption, TMsgDlgType::Warning, Owner});
 }
@@ -83,10 +91,7 @@ bool TVSTPluginBase::LoadFromChunk(const uint8_t* Payload, size_t Size, bool Che
     reader.ExpectTag(state::ValueTag::EndOfList);
     state::ReadAssignments(reader, sinks);
     PublishCCAssignments();
-    if (CheckPresetFile && !PresetName.empty()) {
-      const std::string path = PresetFilePath(PresetName);
-      if (path.empty() || !FileExistsSafe(path)) SetPresetName("");
-    }
+    if (CheckPresetFile && !PresetName.empty() && FindPresetFile(PresetName).empty()) SetPresetName("");
     return true;
   } catch (const std::exception& e) {
     PublishCCAssignments();
@@ -96,7 +101,11 @@ bool TVSTPluginBase::LoadFromChunk(const uint8_t* Payload, size_t Size, bool Che
 }
 
 bool TVSTPluginBase::SavePresetFile(const std::string& Name, void* Owner) {
-  const std::string path = PresetFilePath(Name);
+  std::string path = PresetFilePath(Name);
+  if (!path.empty()) {
+    const std::string existing = FindPresetFile(Name);
+    if (!existing.empty()) path = existing;
+  }
   if (path.empty()) {
     ShowWarning(Owner, ErrorMessageText(kSaveFileSentence, "Invalid preset name " + Name), kSaveCaption);
     return false;

@@ -117,14 +117,20 @@ class TVSTPluginBase : public vst::Module {
   virtual void SavePluginState(state::ValueWriter& Writer) {}
   virtual void LoadPluginState(state::ValueReader& Reader, const std::string& Version) {}
   // Saves the state as preset Name (a cleaned, non-empty name) in the preset folder; the
-  // state carries the new name. An existing file is replaced only once the new one is
-  // written. False, with the message posted, when it could not be saved; a name that cannot
-  // be a file in the folder (PresetFilePath) is refused before the preset name changes.
+  // state carries the new name. The file FindPresetFile finds for the name is the one
+  // overwritten, so saving "Bass" over "bass" leaves one file, also where the file system
+  // tells case apart. An existing file is replaced only once the new one is written. False,
+  // with the message posted, when it could not be saved; a name that cannot be a file in
+  // the folder (PresetFilePath) is refused before the preset name changes.
   bool SavePresetFile(const std::string& Name, void* Owner);
   // Loads a preset file; the preset name becomes the file's title, whatever the file holds.
   bool LoadPresetFile(const std::string& Path, void* Owner);
   // The preset file of a preset name, or "" when the name cannot be a file in the folder.
   std::string PresetFilePath(const std::string& Name) const;
+  // The existing preset file of a preset name, by its real name in the folder: the file
+  // whose title is Name exactly, else one whose title equals it ignoring case
+  // (FindFileTitle). "" when there is none or the name cannot be a file in the folder.
+  std::string FindPresetFile(const std::string& Name) const;
 
   // ---- Settings ----
   void LoadSettings();

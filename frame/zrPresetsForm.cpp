@@ -3,21 +3,26 @@
 #include "common/zrCommon.h"
 #include "core/zrVSTPluginBaseDM.h"
 #include "frame/zrMessageDlg.h"
+#include "platform/gui/App.h"
 #include "platform/gui/Backend.h"
 #include "platform/gui/Style.h"
+#include "platform/gui/TextFit.h"
 #include "platform/os/Os.h"
 #include "resources/glyphs/BitmapResources.h"
 
 namespace {
 
 constexpr unsigned kOutsideClickPollMs = 100;
+constexpr unsigned kFolderPollMs = 100;
+// How long the folder opener's exit status is waited for; one still running after that
+// has shown the folder.
+constexpr std::uint64_t kFolderWaitMs = 5000;
 
-bool SameTextAscii(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+#ifdef _WIN32
+constexpr char kShowFolderCaption[] = "Show in Explorer";
+#else
+constexpr char kShowFolderCaption[] = "Show in File Manager";
+#endif
 
 }  // namespace
 
@@ -78,13 +83,18 @@ TfrmPresets::TfrmPresets(gui::Form* Owner) : gui::Form(gui::FormKind::Dialog, Ow
   popMenu_Open = popMenu->Items().Add("Open", 0, [this](gui::MenuItem&) { Close(gui::ModalResult::OK); });
   popMenu_Delete = popMenu->Items().Add("Delete", 0, [this](gui::MenuItem&) { popMenu_DeleteClick(); });
   popMenu->Items().AddSeparator();
-  popMenu_Explorer = popMenu->Items().Add("Show in Explorer", 0, [this](gui::MenuItem&) { popMenu_ExplorerClick(); });
+  popMenu_Explorer = popMenu->Items().Add(kShowFolderCaption, 0, [this](gui::MenuItem&) { popMenu_ExplorerClick(); });
   lstPresets->SetPopupMenu(popMenu.get());
 
   Timer = new gui::Timer(this);
   Timer->SetInterval(kOutsideClickPollMs);
   Timer->SetEnabled(false);
   Timer->OnTimer = [this](gui::Timer&) { TimerTimer(); };
+
+  timFolder = new gui::Timer(this);
+  timFolder->SetInterval(kFolderPollMs);
+  timFolder->SetEnabled(false);
+  timFolder->OnTimer = [this](gui::Timer&) { timFolderTimer(); };
 
   // A click on the editor closes the browser (Cancel) and then acts on the editor.
   SetCloseOnOwnerClick(true);
@@ -97,7 +107,9 @@ TfrmPresets::TfrmPresets(gui::Form* Owner) : gui::Form(gui::FormKind::Dialog, Ow
   LoadedAll();
 }
 
-TfrmPresets::~TfrmPresets() = default;
+TfrmPresets::~TfrmPresets() {
+  if (folderLaunch_ != 0) os::ForgetLaunch(folderLaunch_);
+}
 
 void TfrmPresets::Paint(gui::Canvas& canvas) {
   if (background_.Empty())
@@ -126,8 +138,9 @@ void TfrmPresets::TrackInsidePress(gui::Control& control) {
 
 std::string TfrmPresets::GetSelectedFileName() const {
   const int index = lstPresets->ItemIndex();
-  if (index < 0 || index >= static_cast<int>(lstPresets->Items().size())) return "";
-  return PresetFolder + lstPresets->Items()[static_cast<size_t>(index)] + kPresetExtension;
+  if (index < 0 || index >= static_cast<int>(itemFiles_.size())) return "";
+  // The file's real name: its extension may be written in any case.
+  return PresetFolder + files_[static_cast<size_t>(itemFiles_[static_cast<size_t>(index)])];
 }
 
 void TfrmPresets::FillList() {
@@ -148,13 +161,9 @@ void TfrmPresets::UpdateOkButton() { btnOK->SetEnabled(lstPresets->ItemIndex() >
 
 void TfrmPresets::FormShow() {
   FillList();
-  const std::vector<std::string>& items = lstPresets->Items();
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (SameTextAscii(items[i], CurrentPreset)) {
-      lstPresets->SetItemIndex(static_cast<int>(i));
-      break;
-    }
-  }
+  // Item i shows file i, so the file found is the item to select.
+  const int current = CurrentPreset.empty() ? -1 : FindFileTitle(files_, CurrentPreset);
+  if (current >= 0) lstPresets->SetItemIndex(current);
   UpdateOkButton();
   Timer->SetEnabled(true);
 }
@@ -172,10 +181,13 @@ void TfrmPresets::panMainResize() {
 void TfrmPresets::lstPresetsDrawItem(gui::Canvas& canvas, int index, const gui::Rect& rect, bool selected) {
   canvas.FillRect(rect, selected ? gui::GetStyleExtraColor(gui::sxSelection) : gui::GetStyleColor(gui::scListBox));
   const gui::Color text = gui::GetStyleFontColor(selected ? gui::sfListItemTextSelected : gui::sfListItemTextNormal);
-  // One line, vertically centred; "&" is drawn as it is.
+  // One line, vertically centred; "&" is drawn as it is; a name wider than its column ends
+  // in an ellipsis.
   const gui::Rect inner{rect.left + 4, rect.top, rect.right - 4, rect.bottom};
+  const gui::Font& font = lstPresets->GetFont();
   canvas.PushClip(inner);
-  canvas.DrawTextInRect(lstPresets->GetFont(), text, inner, lstPresets->Items()[static_cast<size_t>(index)],
+  canvas.DrawTextInRect(font, text, inner,
+                        gui::EllipsizeText(font, lstPresets->Items()[static_cast<size_t>(index)], inner.Width()),
                         gui::HAlign::Left, gui::VAlign::Center);
   canvas.PopClip();
 }
@@ -216,7 +228,38 @@ void TfrmPresets::popMenu_DeleteClick() {
 
 void TfrmPresets::popMenu_ExplorerClick() {
   os::CreateFolders(PresetFolder);
-  ExploreFolder(PresetFolder);
+  if (folderLaunch_ != 0) os::ForgetLaunch(folderLaunch_);
+  folderLaunch_ = 0;
+  timFolder->SetEnabled(false);
+  const os::Launch launch = os::StartShowFolder(PresetFolder);
+  if (launch.state == os::LaunchState::Failed) {
+    ShowFolderError();
+  } else if (launch.state == os::LaunchState::Running) {
+    // Never waited for: its exit status is asked for at the next ticks.
+    folderLaunch_ = launch.id;
+    folderDeadline_ = gui::NowMs() + kFolderWaitMs;
+    timFolder->SetEnabled(true);
+  }
+}
+
+void TfrmPresets::timFolderTimer() {
+  if (folderLaunch_ == 0) {
+    timFolder->SetEnabled(false);
+    return;
+  }
+  const os::LaunchState state = os::PollLaunch(folderLaunch_);
+  if (state == os::LaunchState::Running) {
+    if (gui::NowMs() < folderDeadline_) return;
+    os::ForgetLaunch(folderLaunch_);
+  }
+  folderLaunch_ = 0;
+  timFolder->SetEnabled(false);
+  if (state == os::LaunchState::Failed) ShowFolderError();
+}
+
+void TfrmPresets::ShowFolderError() {
+  ShowMessageDlg(this, "Error opening folder.\r\n\r\n\"" + PresetFolder + "\"", popMenu_Explorer->caption,
+                 TMsgDlgType::Information, mbOK);
 }
 
 void TfrmPresets::TimerTimer() {
@@ -227,9 +270,8 @@ void TfrmPresets::TimerTimer() {
   if (BlockedByModal()) return;
   const gui::ShiftState buttons = backend->MouseButtons();
   if ((buttons & (gui::ssLeft | gui::ssRight)) == 0) return;
-  const gui::Point origin = ScreenOrigin();
-  const gui::Rect bounds = gui::Rect::XYWH(origin.x, origin.y, Width(), Height());
-  if (bounds.Contains(backend->CursorPos())) return;
+  // The browser's own context menu counts as inside, also where it reaches beyond it.
+  if (ContainsScreenPoint(backend->CursorPos())) return;
   Timer->SetEnabled(false);
   Close(gui::ModalResult::Cancel);
 }

@@ -4,6 +4,7 @@
 // lies under the mouse, because the browser never grabs the mouse.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ class TfrmPresets : public gui::Form {
   std::string PresetFolder;
   std::string CurrentPreset;
 
-  // The chosen file: PresetFolder + the selected title + the preset extension.
+  // The chosen file: PresetFolder + the selected item's file name, as it is in the folder.
   std::string GetSelectedFileName() const;
 
   TzrGuiPanel* panMain = nullptr;
@@ -40,6 +41,8 @@ class TfrmPresets : public gui::Form {
   gui::MenuItem* popMenu_Delete = nullptr;
   gui::MenuItem* popMenu_Explorer = nullptr;
   gui::Timer* Timer = nullptr;
+  // Asks, at each tick, how showing the folder went (Linux: xdg-open's exit status).
+  gui::Timer* timFolder = nullptr;
 
  protected:
   void Paint(gui::Canvas& canvas) override;
@@ -55,6 +58,9 @@ class TfrmPresets : public gui::Form {
   void popMenuPopup();
   void popMenu_DeleteClick();
   void popMenu_ExplorerClick();
+  void timFolderTimer();
+  // "Error opening folder." for the preset folder, titled with the menu item's caption.
+  void ShowFolderError();
   void TimerTimer();
   // OK and Cancel: a button that closes the browser with its result.
   TzrSpTBXSpeedButton* NewCloseButton(const std::string& name, const std::string& caption, int left,
@@ -66,4 +72,6 @@ class TfrmPresets : public gui::Form {
   std::vector<std::string> files_;      // file names, in listing order
   std::vector<int> itemFiles_;          // the file of each list item
   bool MouseDownInside = false;
+  std::int64_t folderLaunch_ = 0;       // the folder opener still running, or 0
+  std::uint64_t folderDeadline_ = 0;    // when to stop asking about it
 };

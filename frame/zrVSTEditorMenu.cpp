@@ -245,10 +245,9 @@ void TfrmVSTEditorMenu::ShowPresetBrowser() {
   browser->ShowModal([this, browser](gui::ModalResult result) {
     if (result == gui::ModalResult::OK) {
       LoadChosenPreset(browser->GetSelectedFileName());
-    } else if (!Module().PresetName.empty()) {
-      // The user may have deleted the current preset in the browser.
-      const std::string path = Module().PresetFilePath(Module().PresetName);
-      if (path.empty() || !FileExistsSafe(path)) Module().SetPresetName("");
+    } else if (!Module().PresetName.empty() && Module().FindPresetFile(Module().PresetName).empty()) {
+      // The user deleted the current preset in the browser.
+      Module().SetPresetName("");
     }
     PresetBrowserClosed();
     FlushMouseMessages();
@@ -281,8 +280,7 @@ void TfrmVSTEditorMenu::SavePresetNamed(const std::string& Name) {
     ShowWaitingMessages();
   };
   // A name that cannot be a preset file goes to the module too, which says why it refuses.
-  const std::string path = Module().PresetFilePath(Name);
-  if (path.empty() || !FileExistsSafe(path)) {
+  if (Module().FindPresetFile(Name).empty()) {
     save();
     return;
   }

@@ -36,6 +36,9 @@ struct WindowDesc {
   NativeWindow* owner = nullptr;  // for Popup and Dialog
   Rect bounds;
   std::string caption;
+  // A dialog without caption and frame (BorderStyle None): its bounds are the whole window.
+  // The window manager still manages it, so it keeps the focus rules of dialogs.
+  bool borderless = false;
 };
 
 enum class MouseAction { Down, Up, Move, DoubleClick, Wheel, Leave };

@@ -101,6 +101,7 @@ void Form::CreateNative() {
   desc.owner = owner_ ? owner_->native_ : nullptr;
   desc.bounds = BoundsRect();
   desc.caption = Caption();
+  desc.borderless = kind_ == FormKind::Dialog && borderStyle_ == BorderStyle::None;
   native_ = backend->CreateWindow(desc, *events_);
 }
 
@@ -114,6 +115,22 @@ Point Form::ScreenOrigin() const {
   Backend* backend = GetBackend();
   if (native_ && backend) return backend->ClientToScreen(native_, {0, 0});
   return {Left(), Top()};
+}
+
+bool Form::ContainsScreenPoint(Point screen) const {
+  auto covers = [screen](const Form& f) {
+    const Point o = f.ScreenOrigin();
+    return Rect::XYWH(o.x, o.y, f.Width(), f.Height()).Contains(screen);
+  };
+  if (covers(*this)) return true;
+  for (const Form* popup : App::Get().OpenPopups()) {
+    for (const Form* o = popup->owner_; o; o = o->owner_) {
+      if (o != this) continue;
+      if (covers(*popup)) return true;
+      break;
+    }
+  }
+  return false;
 }
 
 void Form::CenterOver(const Form* other) {

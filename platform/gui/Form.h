@@ -91,6 +91,9 @@ class Form : public Control {
   NativeWindow* Native() const { return native_; }
   // Screen position of the client area's top-left corner.
   Point ScreenOrigin() const;
+  // Whether a screen point lies on this form or on an open popup it owns (its menus and
+  // their submenus, which may reach beyond it).
+  bool ContainsScreenPoint(Point screen) const;
 
   // Runs the load step of every control (panels and keyboards take their style colours).
   void LoadedAll();

@@ -9,6 +9,8 @@ namespace gui {
 
 namespace {
 constexpr int kFrame = 1;
+constexpr int kWheelNotch = 120;
+constexpr int kWheelRows = 3;  // rows a single list moves per notch
 }
 
 ListBox::ListBox(Control* parent) : Control(parent) { SetBounds(0, 0, 121, 97); }
@@ -17,67 +19,107 @@ void ListBox::ItemsChanged() {
   const int n = int(items_.size());
   if (itemIndex_ >= n) itemIndex_ = -1;
   topIndex_ = std::clamp(topIndex_, 0, std::max(0, n - 1));
+  if (itemIndex_ >= 0) EnsureVisible(itemIndex_);
   Invalidate();
 }
 
-int ListBox::RowsPerColumn() const { return std::max(1, (Height() - 2 * kFrame) / itemHeight_); }
-
-int ListBox::VisibleCount() const {
-  const int rows = RowsPerColumn();
-  if (columns_ <= 0) return rows;
-  const int columnWidth = std::max(1, (Width() - 2 * kFrame) / columns_);
-  return rows * std::max(1, (Width() - 2 * kFrame + columnWidth - 1) / columnWidth);
+bool ListBox::ScrollBarVisible() const {
+  if (columns_ <= 0) return false;
+  const int rowsWithoutBar = std::max(1, (Height() - 2 * kFrame) / itemHeight_);
+  return int(items_.size()) > rowsWithoutBar * columns_;
 }
+
+Rect ListBox::ScrollBarRect() const {
+  if (!ScrollBarVisible()) return {};
+  return {kFrame, Height() - kFrame - HorizontalScrollBar::kSize, Width() - kFrame, Height() - kFrame};
+}
+
+int ListBox::RowsPerColumn() const {
+  const int bar = ScrollBarVisible() ? HorizontalScrollBar::kSize : 0;
+  return std::max(1, (Height() - 2 * kFrame - bar) / itemHeight_);
+}
+
+// Whole columns only: a sliver left over at the right edge shows nothing.
+int ListBox::VisibleCount() const { return RowsPerColumn() * (columns_ > 0 ? columns_ : 1); }
+
+int ListBox::ColumnWidth() const { return std::max(1, (Width() - 2 * kFrame) / std::max(1, columns_)); }
+
+int ListBox::MaxFirstColumn() const {
+  const int rows = RowsPerColumn();
+  const int columnsNeeded = (int(items_.size()) + rows - 1) / rows;
+  return std::max(0, columnsNeeded - columns_);
+}
+
+int ListBox::FirstColumn() const { return std::clamp(firstColumn_, 0, MaxFirstColumn()); }
+
+void ListBox::SetFirstColumn(int column) {
+  column = std::clamp(column, 0, MaxFirstColumn());
+  if (column == FirstColumn()) return;
+  firstColumn_ = column;
+  Invalidate();
+}
+
+int ListBox::TopIndex() const { return columns_ > 0 ? FirstColumn() * RowsPerColumn() : topIndex_; }
 
 void ListBox::SetItemIndex(int index) {
   if (index < -1 || index >= int(items_.size())) index = -1;
+  if (index >= 0) EnsureVisible(index);
   if (index == itemIndex_) return;
   itemIndex_ = index;
-  if (index >= 0) EnsureVisible(index);
   Invalidate();
   FireEvent(OnChange, *this);
 }
 
 void ListBox::SetTopIndex(int index) {
-  const int maxTop = std::max(0, int(items_.size()) - (columns_ > 0 ? RowsPerColumn() : VisibleCount()));
-  index = std::clamp(index, 0, maxTop);
-  if (columns_ > 0) index -= index % RowsPerColumn();
+  if (columns_ > 0) {
+    SetFirstColumn(std::max(0, index) / RowsPerColumn());
+    return;
+  }
+  index = std::clamp(index, 0, std::max(0, int(items_.size()) - RowsPerColumn()));
   if (index == topIndex_) return;
   topIndex_ = index;
   Invalidate();
 }
 
 void ListBox::EnsureVisible(int index) {
-  if (index < topIndex_) SetTopIndex(columns_ > 0 ? index - index % RowsPerColumn() : index);
-  else if (index >= topIndex_ + VisibleCount())
-    SetTopIndex(columns_ > 0 ? index - index % RowsPerColumn() - VisibleCount() + RowsPerColumn()
-                             : index - VisibleCount() + 1);
+  if (columns_ > 0) {
+    const int column = index / RowsPerColumn();
+    const int first = FirstColumn();
+    if (column < first)
+      SetFirstColumn(column);
+    else if (column >= first + columns_)
+      SetFirstColumn(column - columns_ + 1);
+    return;
+  }
+  if (index < topIndex_) SetTopIndex(index);
+  else if (index >= topIndex_ + RowsPerColumn()) SetTopIndex(index - RowsPerColumn() + 1);
 }
 
 Rect ListBox::ItemRect(int index) const {
-  if (index < topIndex_ || index >= int(items_.size())) return {};
-  const int offset = index - topIndex_;
+  const int top = TopIndex();
+  if (index < top || index >= int(items_.size())) return {};
+  const int offset = index - top;
   const int rows = RowsPerColumn();
   if (columns_ <= 0) {
     if (offset >= rows + 1) return {};
     return Rect::XYWH(kFrame, kFrame + offset * itemHeight_, Width() - 2 * kFrame, itemHeight_);
   }
-  const int columnWidth = std::max(1, (Width() - 2 * kFrame) / columns_);
+  if (offset >= VisibleCount()) return {};
   const int column = offset / rows, row = offset % rows;
-  return Rect::XYWH(kFrame + column * columnWidth, kFrame + row * itemHeight_, columnWidth, itemHeight_);
+  return Rect::XYWH(kFrame + column * ColumnWidth(), kFrame + row * itemHeight_, ColumnWidth(), itemHeight_);
 }
 
 int ListBox::ItemAtPos(Point p) const {
-  if (!ClientRect().Inflate(-kFrame).Contains(p)) return -1;
+  if (!ClientRect().Inflate(-kFrame).Contains(p) || ScrollBarRect().Contains(p)) return -1;
   const int row = (p.y - kFrame) / itemHeight_;
   int index;
   if (columns_ <= 0) {
     index = topIndex_ + row;
   } else {
-    const int columnWidth = std::max(1, (Width() - 2 * kFrame) / columns_);
     const int rows = RowsPerColumn();
-    if (row >= rows) return -1;
-    index = topIndex_ + ((p.x - kFrame) / columnWidth) * rows + row;
+    const int column = (p.x - kFrame) / ColumnWidth();
+    if (row >= rows || column >= columns_) return -1;
+    index = TopIndex() + column * rows + row;
   }
   return index >= 0 && index < int(items_.size()) ? index : -1;
 }
@@ -109,29 +151,82 @@ void ListBox::KeyDown(Key& key, ShiftState) {
   if (!life.expired()) Control::Click();
 }
 
+void ListBox::UpdateScrollBar() const {
+  scrollBar_.SetBounds(ScrollBarRect());
+  scrollBar_.SetRange(MaxFirstColumn(), columns_);
+  scrollBar_.SetPosition(FirstColumn());
+}
+
 void ListBox::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
-  if (button == MouseButton::Left || button == MouseButton::Right) {
+  pressOnScrollBar_ = ScrollBarRect().Contains({x, y});
+  if (pressOnScrollBar_) {
+    if (button == MouseButton::Left) {
+      UpdateScrollBar();
+      if (scrollBar_.Press({x, y})) SetFirstColumn(scrollBar_.Position());
+      Invalidate();
+    }
+  } else if (button == MouseButton::Left || button == MouseButton::Right) {
     const int index = ItemAtPos({x, y});
     if (index >= 0) SetItemIndex(index);
   }
   Control::MouseDown(button, shift, x, y);
 }
 
+void ListBox::MouseMove(ShiftState shift, int x, int y) {
+  if (scrollBar_.Dragging()) {
+    UpdateScrollBar();
+    if (scrollBar_.DragTo({x, y})) SetFirstColumn(scrollBar_.Position());
+  }
+  Control::MouseMove(shift, x, y);
+}
+
+void ListBox::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
+  if (button == MouseButton::Left && pressOnScrollBar_) {
+    scrollBar_.Release();
+    Invalidate();
+  }
+  Control::MouseUp(button, shift, x, y);
+}
+
+// A press on the scroll bar only scrolls: it neither clicks nor double-clicks an item.
+void ListBox::DblClick() {
+  if (!pressOnScrollBar_) Control::DblClick();
+}
+
+void ListBox::Click() {
+  if (!pressOnScrollBar_) Control::Click();
+}
+
+void ListBox::ContextPopup(Point local) {
+  if (!ScrollBarRect().Contains(local)) Control::ContextPopup(local);
+}
+
 bool ListBox::MouseWheel(ShiftState shift, int delta, Point local) {
   if (Control::MouseWheel(shift, delta, local)) return true;
-  const int notches = delta / 120;
-  SetTopIndex(topIndex_ - notches * (columns_ > 0 ? RowsPerColumn() : 3));
+  const int notches = delta / kWheelNotch;
+  if (columns_ > 0)
+    SetFirstColumn(FirstColumn() - notches);
+  else
+    SetTopIndex(topIndex_ - notches * kWheelRows);
   return true;
+}
+
+void ListBox::Resize() {
+  Control::Resize();
+  if (itemIndex_ >= 0) EnsureVisible(itemIndex_);
 }
 
 void ListBox::Paint(Canvas& canvas) {
   const bool enabled = EnabledInTree();
   canvas.FillRect(ClientRect(), enabled ? GetStyleColor(scListBox) : GetStyleColor(scListBoxDisabled));
   canvas.FrameRect(ClientRect(), GetStyleColor(scBorder));
-  canvas.PushClip(ClientRect().Inflate(-kFrame));
-  for (int i = topIndex_; i < int(items_.size()); ++i) {
+  const Rect bar = ScrollBarRect();
+  Rect itemsArea = ClientRect().Inflate(-kFrame);
+  if (!bar.Empty()) itemsArea.bottom = bar.top;
+  canvas.PushClip(itemsArea);
+  for (int i = TopIndex(); i < int(items_.size()); ++i) {
     const Rect r = ItemRect(i);
-    if (r.Empty() || r.left >= Width()) break;
+    if (r.Empty()) break;
     const bool selected = i == itemIndex_;
     if (OnDrawItem) {
       auto draw = OnDrawItem;
@@ -144,6 +239,10 @@ void ListBox::Paint(Canvas& canvas) {
                           VAlign::Center);
   }
   canvas.PopClip();
+  if (!bar.Empty()) {
+    UpdateScrollBar();
+    scrollBar_.Paint(canvas, enabled);
+  }
 }
 
 }  // namespace gui

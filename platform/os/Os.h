@@ -72,7 +72,7 @@ std::optional<LocalTime> FileWriteTime(const std::string& pathMask);
 struct FolderEntry {
   std::string name;       // bare name, no folder
   bool isFolder = false;
-  bool isHidden = false;  // Windows: the hidden attribute; Linux: a name that begins with '.'
+  bool isHidden = false;  // Windows only: the hidden attribute (a leading '.' is no attribute)
   bool isSystem = false;  // Windows only
 };
 
@@ -115,7 +115,24 @@ inline constexpr int ShowNormal = 1;  // the normal show command of a new window
 int ShellOpen(const std::string& file, const std::string& params, const std::string& dir, int showCmd);
 
 // Shows `path` in the file manager (Windows: explorer.exe /e,"path"; Linux: xdg-open).
+// True when the program started; false for a folder that does not exist.
 bool ShowFolder(const std::string& path);
+
+// Showing a folder and learning, without ever waiting, whether that worked. Windows knows
+// at once; on Linux xdg-open tells through its exit status, which comes when it ends.
+enum class LaunchState { Running, Succeeded, Failed };
+struct Launch {
+  LaunchState state = LaunchState::Failed;
+  int64_t id = 0;  // while Running: what to ask PollLaunch about
+};
+// As ShowFolder, and Failed at once for a folder that does not exist or a program that
+// cannot be started.
+Launch StartShowFolder(const std::string& path);
+// The launch's state now; never waits. Once it is no longer Running the id is spent. An
+// exit status that cannot be had (the host reaped the program itself) counts as success.
+LaunchState PollLaunch(int64_t id);
+// Stops asking about a launch; a program still running is left to end by itself.
+void ForgetLaunch(int64_t id);
 
 // ---- Registry under HKEY_CURRENT_USER ---------------------------------------------------
 // Keys are written with backslashes ("Software\\Maker\\Product"). Only Windows has a

@@ -107,20 +107,39 @@ std::optional<LocalTime> ToLocalTime(const struct timespec& stamp) {
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
-// Children started by ShellOpen; reaped without waiting the next time one is started, so
-// that no zombie processes pile up in the host.
+// Children started by ShellOpen and ShowFolder; reaped without waiting the next time one
+// is started, so that no zombie processes pile up in the host. A watched child keeps its
+// exit status until PollLaunch collects it.
+struct Child {
+  pid_t pid = 0;
+  bool watched = false;
+  bool ended = false;
+  bool succeeded = false;
+};
 std::mutex childrenMutex;
-std::vector<pid_t> children;
+std::vector<Child> children;
+
+// Asks, without waiting, whether the child has ended (call under childrenMutex).
+void CheckChild(Child& child) {
+  if (child.ended) return;
+  int status = 0;
+  const pid_t result = ::waitpid(child.pid, &status, WNOHANG);
+  if (result == 0) return;
+  child.ended = true;
+  // No longer ours to wait for (the host reaps its children itself): the status is lost,
+  // and the program is given the benefit of the doubt.
+  child.succeeded = result < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 void ReapFinishedChildren() {
   std::lock_guard<std::mutex> lock(childrenMutex);
   for (size_t i = 0; i < children.size();) {
-    pid_t result = ::waitpid(children[i], nullptr, WNOHANG);
-    if (result == 0) {
-      ++i;
-    } else {  // finished, or no longer ours to wait for
+    CheckChild(children[i]);
+    if (children[i].ended && !children[i].watched) {
       children[i] = children.back();
       children.pop_back();
+    } else {
+      ++i;
     }
   }
 }
@@ -144,7 +163,9 @@ int SpawnCodeFromErrno(int error) {
 }
 
 // Starts `program` (looked up in PATH) with the arguments as they are, in `dir` when given.
-int StartDetached(const char* program, const std::vector<std::string>& args, const std::string& dir) {
+// startedPid receives the child's id; a watched child keeps its exit status for PollLaunch.
+int StartDetached(const char* program, const std::vector<std::string>& args, const std::string& dir,
+                  pid_t* startedPid = nullptr, bool watched = false) {
   ReapFinishedChildren();
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program));
@@ -175,7 +196,11 @@ int StartDetached(const char* program, const std::vector<std::string>& args, con
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return SpawnCodeFromErrno(error);
   std::lock_guard<std::mutex> lock(childrenMutex);
-  children.push_back(pid);
+  Child child;
+  child.pid = pid;
+  child.watched = watched;
+  children.push_back(child);
+  if (startedPid) *startedPid = pid;
   return kStarted;
 }
 
@@ -340,8 +365,9 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder, co
       ok = false;
       break;
     }
+    // A leading "." hides a name from shells and file managers, but Linux has no hidden
+    // attribute: such a file is a plain file (a preset saved as ".drums" is listed).
     FolderEntry entry;
-    entry.isHidden = name[0] == '.';
     if (e->d_type == DT_DIR) {
       entry.isFolder = true;
     } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
@@ -399,6 +425,37 @@ int ShellOpen(const std::string& file, const std::string& params, const std::str
 bool ShowFolder(const std::string& path) {
   if (path.empty() || !FolderExists(path)) return false;
   return StartDetached("xdg-open", {AsOpenArgument(path)}, "") > 32;
+}
+
+Launch StartShowFolder(const std::string& path) {
+  Launch launch;
+  if (path.empty() || !FolderExists(path)) return launch;
+  pid_t pid = 0;
+  if (StartDetached("xdg-open", {AsOpenArgument(path)}, "", &pid, true) <= 32) return launch;
+  launch.state = LaunchState::Running;
+  launch.id = pid;
+  return launch;
+}
+
+LaunchState PollLaunch(int64_t id) {
+  std::lock_guard<std::mutex> lock(childrenMutex);
+  for (size_t i = 0; i < children.size(); ++i) {
+    Child& child = children[i];
+    if (!child.watched || child.pid != id) continue;
+    CheckChild(child);
+    if (!child.ended) return LaunchState::Running;
+    const bool succeeded = child.succeeded;
+    children[i] = children.back();
+    children.pop_back();
+    return succeeded ? LaunchState::Succeeded : LaunchState::Failed;
+  }
+  return LaunchState::Failed;
+}
+
+void ForgetLaunch(int64_t id) {
+  std::lock_guard<std::mutex> lock(childrenMutex);
+  for (Child& child : children)
+    if (child.watched && child.pid == id) child.watched = false;
 }
 
 bool RegistryKeyExists(const std::string&) { return false; }

@@ -365,9 +365,20 @@ int ShellOpen(const std::string& file, const std::string& params, const std::str
 
 bool ShowFolder(const std::string& path) {
   // A double quote cannot be part of a Windows path; it would end the quoted argument.
-  if (path.empty() || path.find('"') != std::string::npos) return false;
+  if (path.empty() || path.find('"') != std::string::npos || !FolderExists(path)) return false;
   return ShellOpen("explorer.exe", "/e,\"" + path + "\"", "", ShowNormal) > 32;
 }
+
+// The shell answers at once: there is never a launch left to ask about.
+Launch StartShowFolder(const std::string& path) {
+  Launch launch;
+  launch.state = ShowFolder(path) ? LaunchState::Succeeded : LaunchState::Failed;
+  return launch;
+}
+
+LaunchState PollLaunch(int64_t) { return LaunchState::Failed; }
+
+void ForgetLaunch(int64_t) {}
 
 bool RegistryKeyExists(const std::string& key) {
   RegKey k(key, KEY_READ, false);

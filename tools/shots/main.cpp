@@ -6,7 +6,7 @@
 //     editor-<skin>.png     the window with that scale applied and a preset name
 //     menu-<skin>.png       the main menu with its Skin submenu open
 //     dialog-<skin>.png     the question of the Init command
-//     browser-<skin>.png    the preset browser
+//     browser-<skin>.png    the preset browser with 45 presets and its scroll bar
 //     note-<skin>.png       the note popup of the E key, its target checked
 //     scales-<skin>.png     the scale menu with the "Jazz" group open and its scale checked
 //     chord-<skin>.png      a chord the host plays, highlighted, with the information line
@@ -64,12 +64,15 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A few preset files, so that the browser has something to show.
+constexpr std::size_t kShotPresets = 45;
+
+// Preset files, more than the browser's three columns hold, so that it shows its scroll
+// bar, and one name too long for its column.
 void MakePresets(TVSTPlugin& module) {
-  for (const char* name : {"Bright Keys", "Dorian Bass", "Minor & Major", "Pentatonic Lead", "Whole Tone Pads",
-                           "A rather long preset name that is cut", "Blues"}) {
-    module.SavePresetFile(name, nullptr);
-  }
+  std::vector<std::string> names = {"Bright Keys", "Dorian Bass", "Minor & Major", "Pentatonic Lead",
+                                    "Whole Tone Pads", "A rather long preset name that is cut", "Blues"};
+  for (int i = 1; names.size() < kShotPresets; ++i) names.push_back((i < 10 ? "Sketch 0" : "Sketch ") + std::to_string(i));
+  for (const std::string& name : names) module.SavePresetFile(name, nullptr);
   module.Messages.Take();
 }
 

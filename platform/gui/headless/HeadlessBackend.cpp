@@ -23,6 +23,7 @@ NativeWindow* HeadlessBackend::CreateWindow(const WindowDesc& desc, WindowEvents
   w->events = &events;
   w->hostParent = desc.hostParent;
   w->caption = desc.caption;
+  w->borderless = desc.borderless;
   windows_.push_back(std::move(w));
   return windows_.back().get();
 }

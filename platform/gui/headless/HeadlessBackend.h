@@ -20,6 +20,7 @@ struct HeadlessWindow : NativeWindow {
   WindowEvents* events = nullptr;
   void* hostParent = nullptr;
   std::string caption;
+  bool borderless = false;  // a dialog asked for without caption and frame
   Image presented;
   int presentCount = 0;
   // The area of each presentation, in order; tests clear it to watch what a step repaints.

@@ -62,28 +62,30 @@ ShiftState ShiftFromMouseWParam(WPARAM wp) {
 
 Point PointOf(LPARAM lp) { return {int(short(LOWORD(lp))), int(short(HIWORD(lp)))}; }
 
-DWORD StyleOf(WindowKind kind) {
+// A borderless dialog (BorderStyle None) is a plain owned popup: no caption, no frame.
+DWORD StyleOf(WindowKind kind, bool borderless) {
   switch (kind) {
     case WindowKind::Child: return WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     case WindowKind::Popup: return WS_POPUP | WS_CLIPCHILDREN;
     // A dialog is answered by its buttons or Escape: a caption without the system menu,
     // so no close box (Alt+F4 still asks to close, answered as Escape).
-    default: return WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+    default: return borderless ? WS_POPUP | WS_CLIPCHILDREN : WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
   }
 }
 
-DWORD ExStyleOf(WindowKind kind) {
+DWORD ExStyleOf(WindowKind kind, bool borderless) {
   switch (kind) {
     case WindowKind::Child: return 0;
     case WindowKind::Popup: return WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST;
-    default: return WS_EX_DLGMODALFRAME;
+    default: return borderless ? 0 : WS_EX_DLGMODALFRAME;
   }
 }
 
 // The outer rectangle of a window whose client area is `client`.
-RECT OuterRect(WindowKind kind, const Rect& client) {
+RECT OuterRect(WindowKind kind, bool borderless, const Rect& client) {
   RECT r{client.left, client.top, client.left + std::max(1, client.Width()), client.top + std::max(1, client.Height())};
-  if (kind == WindowKind::Dialog) AdjustWindowRectEx(&r, StyleOf(kind), FALSE, ExStyleOf(kind));
+  if (kind == WindowKind::Dialog && !borderless)
+    AdjustWindowRectEx(&r, StyleOf(kind, borderless), FALSE, ExStyleOf(kind, borderless));
   return r;
 }
 
@@ -223,7 +225,7 @@ NativeWindow* Win32Backend::CreateWindow(const WindowDesc& desc, WindowEvents& e
   Impl& impl = *impl_;
   if (!impl.Register()) return nullptr;
   HWND parent = nullptr;
-  DWORD style = StyleOf(desc.kind);
+  DWORD style = StyleOf(desc.kind, desc.borderless);
   if (desc.kind == WindowKind::Child) {
     parent = static_cast<HWND>(desc.hostParent);
     if (!parent || !IsWindow(parent)) {
@@ -239,9 +241,10 @@ NativeWindow* Win32Backend::CreateWindow(const WindowDesc& desc, WindowEvents& e
   w->kind = desc.kind;
   w->events = &events;
   w->bounds = desc.bounds;
-  const RECT r = OuterRect(desc.kind, desc.bounds);
+  w->borderless = desc.borderless;
+  const RECT r = OuterRect(desc.kind, desc.borderless, desc.bounds);
   const std::wstring caption = Wide(desc.caption);
-  CreateWindowExW(ExStyleOf(desc.kind), impl.className.c_str(), caption.c_str(), style, r.left, r.top,
+  CreateWindowExW(ExStyleOf(desc.kind, desc.borderless), impl.className.c_str(), caption.c_str(), style, r.left, r.top,
                   r.right - r.left, r.bottom - r.top, parent, nullptr, impl.module, w);
   if (!w->hwnd) {
     delete w;
@@ -271,7 +274,7 @@ void Win32Backend::SetWindowBounds(NativeWindow* handle, const Rect& b) {
   auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return;
   w->bounds = b;
-  const RECT r = OuterRect(w->kind, b);
+  const RECT r = OuterRect(w->kind, w->borderless, b);
   SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

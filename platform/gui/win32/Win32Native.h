@@ -20,6 +20,7 @@ struct Win32Window : NativeWindow {
   Win32Backend::Impl* backend = nullptr;
   HWND hwnd = nullptr;
   WindowKind kind = WindowKind::Child;
+  bool borderless = false;  // a dialog without caption and frame
   WindowEvents* events = nullptr;  // null for the hidden timer window
   Rect bounds;
   bool visible = false;

@@ -3,6 +3,7 @@
 //   Connections and errors    one display per editor; our error handler swallows errors of
 //                             our displays (the host's window may vanish before ours)
 //   Windows                   child of the host's window, override-redirect popups, dialogs
+//                             (framed or borderless, both managed)
 //   Painting                  XPutImage of the dirty rectangle; exposures merged per pump
 //   Input                     buttons, wheel, double clicks, keys, focus, capture
 //   Clipboard                 CLIPBOARD selection: we answer requests, read others' briefly
@@ -124,11 +125,24 @@ X11Window* FindWindow(const X11Connection& c, Window xid) {
   return nullptr;
 }
 
+// The host's top-level window that holds w: the nearest ancestor a window manager manages
+// (it carries WM_STATE), else the last one below the root. A reparenting window manager puts
+// its frame between the two; the frame is no client and is not what a transient names.
 Window TopLevelOf(Display* display, Window w) {
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
   for (int depth = 0; depth < 64; ++depth) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(display, w, wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                                            &count, &after, &data) == Success &&
+                         type != 0;
+    if (data) XFree(data);
+    if (managed) return w;
     Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return w;
+    unsigned n = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &n)) return w;
     if (children) XFree(children);
     if (parent == root || parent == 0) return w;
     w = parent;
@@ -283,9 +297,11 @@ NativeWindow* X11Backend::CreateWindow(const WindowDesc& desc, WindowEvents& eve
     // A dialog is answered by its buttons or Escape: no close box and no window menu, only a
     // title and a border that can be moved. A close request that still arrives (some window
     // managers keep Alt+F4) answers as Escape does; without WM_DELETE_WINDOW the window
-    // manager would kill the whole connection instead.
+    // manager would kill the whole connection instead. A borderless dialog asks for no
+    // frame at all, yet stays managed (not override-redirect), so it still takes the focus.
+    const long decorations = desc.borderless ? 0 : kMotifDecorationBorder | kMotifDecorationTitle;
     long hints[kMotifHintsLength] = {kMotifHintsFunctions | kMotifHintsDecorations, kMotifFunctionMove,
-                                     kMotifDecorationBorder | kMotifDecorationTitle, 0, 0};
+                                     decorations, 0, 0};
     XChangeProperty(d, xid, conn->atoms.motifWmHints, conn->atoms.motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), kMotifHintsLength);
     XSetWMProtocols(d, xid, &conn->atoms.wmDeleteWindow, 1);

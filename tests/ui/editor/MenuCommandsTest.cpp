@@ -1,5 +1,7 @@
 // The main menu of the editor window, driven like a person: every command with its
 // questions, messages and files.
+#include <cstdio>
+
 #include "EditorFixture.h"
 
 #include "common/zrCommonUI.h"
@@ -113,6 +115,26 @@ TEST_F(SavePresetTest, OverwriteQuestionDecides) {
   Answer("Yes");
   EXPECT_NE(ReadText(PresetPath("Pad")), before);
   EXPECT_EQ(plugin->PresetName, "Pad");
+}
+
+// The question finds the file as the browser does, whatever the case of its name and
+// extension, and Yes overwrites that file rather than adding a second one beside it.
+TEST_F(SavePresetTest, OverwriteQuestionFindsTheFileWhateverItsCase) {
+  SavePresetAs("Pad");
+  const std::string real = plugin->PresetFolder + "Pad.QUILLARKP";
+  ASSERT_EQ(std::rename(PresetPath("Pad").c_str(), real.c_str()), 0);
+  const std::string before = ReadText(real);
+  plugin->ScaleMap->SetScaleMap(0, 6);
+
+  SaveAs("pad");
+  ASSERT_NE(Message(), nullptr);
+  EXPECT_EQ(Message()->Caption(), "Preset Exists");
+  Answer("Yes");
+  const auto files = os::ListFolder(plugin->PresetFolder, "*");
+  ASSERT_TRUE(files.has_value());
+  ASSERT_EQ(files->size(), 1u);
+  EXPECT_NE(ReadText(plugin->PresetFolder + files->front().name), before);
+  EXPECT_EQ(plugin->PresetName, "pad");
 }
 
 TEST_F(SavePresetTest, NameThatCannotBeAFileIsReported) {

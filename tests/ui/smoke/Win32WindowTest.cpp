@@ -20,27 +20,47 @@ class Sink final : public WindowEvents {
   void OnDeactivate() override {}
 };
 
-// A dialog has a caption but no system menu, and so no close box; its client area is the
-// size asked for.
-TEST(Win32Window, DialogsHaveACaptionButNoCloseBox) {
-  Win32Backend backend;
-  Sink sink;
-  WindowDesc desc;
-  desc.kind = WindowKind::Dialog;
-  desc.bounds = Rect::XYWH(120, 100, 290, 95);
-  desc.caption = "Save Preset";
-  NativeWindow* dialog = backend.CreateWindow(desc, sink);
-  if (!dialog) GTEST_SKIP() << "no window system";
-  const HWND hwnd = static_cast<HWND>(Win32Backend::WindowHandle(dialog));
-  ASSERT_NE(hwnd, nullptr);
-  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
-  EXPECT_EQ(style & WS_SYSMENU, 0);
-  RECT client{};
-  ASSERT_TRUE(GetClientRect(hwnd, &client));
-  EXPECT_EQ(client.right - client.left, 290);
-  EXPECT_EQ(client.bottom - client.top, 95);
-  backend.DestroyWindow(dialog);
+// A framed dialog has a caption but no system menu, and so no close box; a borderless one
+// (the preset browser) has neither caption nor dialog frame. Either way the client area is
+// the size asked for, where it was asked for.
+TEST(Win32Window, DialogsHaveTheirFrameButNoCloseBox) {
+  struct Case {
+    bool borderless;
+    LONG caption;      // WS_CAPTION or 0
+    LONG dialogFrame;  // WS_EX_DLGMODALFRAME or 0
+  };
+  const Case cases[] = {
+      {false, WS_CAPTION, WS_EX_DLGMODALFRAME},
+      {true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.borderless ? "borderless" : "framed");
+    Win32Backend backend;
+    Sink sink;
+    WindowDesc desc;
+    desc.kind = WindowKind::Dialog;
+    desc.bounds = Rect::XYWH(120, 100, 290, 95);
+    desc.caption = "Save Preset";
+    desc.borderless = c.borderless;
+    NativeWindow* dialog = backend.CreateWindow(desc, sink);
+    if (!dialog) GTEST_SKIP() << "no window system";
+    const HWND hwnd = static_cast<HWND>(Win32Backend::WindowHandle(dialog));
+    ASSERT_NE(hwnd, nullptr);
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    EXPECT_EQ(style & WS_CAPTION, c.caption);
+    EXPECT_EQ(style & (WS_SYSMENU | WS_THICKFRAME), 0);
+    EXPECT_EQ(exStyle & WS_EX_DLGMODALFRAME, c.dialogFrame);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(hwnd, &client));
+    EXPECT_EQ(client.right - client.left, 290);
+    EXPECT_EQ(client.bottom - client.top, 95);
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(hwnd, &origin));
+    EXPECT_EQ(origin.x, 120);
+    EXPECT_EQ(origin.y, 100);
+    backend.DestroyWindow(dialog);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/HostWindow.h"
 #include "platform/gui/x11/MotifHints.h"
@@ -121,56 +122,127 @@ TEST_F(X11ConnectionTest, CopiedTextStaysWithinTheProcessAndReachesOtherClients)
   owner.DestroyWindow(ownerWindow);
 }
 
-// What a window manager reads from a dialog: a title and a border, no close box and no
-// window menu; the close function is not offered. A close request that comes anyway
-// (WM_DELETE_WINDOW) reaches the toolkit, which answers it as Escape.
-TEST_F(X11ConnectionTest, DialogsAskForATitleButNoCloseBox) {
+// What a window manager reads from a property of ours (format 32), or nothing. Our requests
+// travel on another connection: the server may not have taken them yet, so it asks again
+// for a little while.
+std::vector<long> ReadLongs(Display* wm, Window xid, const char* name, Atom type) {
+  std::vector<long> values;
+  for (int attempt = 0; attempt < 100 && values.empty(); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(wm, xid, XInternAtom(wm, name, False), 0, 16, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+      values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    if (data) XFree(data);
+  }
+  return values;
+}
+
+// What a window manager reads from a dialog: no close box and no window menu, and the close
+// function is not offered; a framed dialog asks for a title and a border, a borderless one
+// (the preset browser) for no decoration at all. Both are managed windows (never
+// override-redirect), transient for the host's window, so the window manager stacks them
+// over it and gives them the keyboard. A close request that comes anyway (WM_DELETE_WINDOW)
+// reaches the toolkit, which answers it as Escape.
+TEST_F(X11ConnectionTest, DialogsAskForTheirFrameButNoCloseBox) {
+  struct Case {
+    bool borderless;
+    long decorations;
+  };
+  const Case cases[] = {
+      {false, kMotifDecorationTitle | kMotifDecorationBorder},
+      {true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.borderless ? "borderless" : "framed");
+    sink_.closeRequests = 0;
+    X11Backend backend;
+    NativeWindow* editor = Open(backend, WindowKind::Child);
+    ASSERT_NE(editor, nullptr);
+    WindowDesc desc;
+    desc.kind = WindowKind::Dialog;
+    desc.owner = editor;
+    desc.bounds = Rect::XYWH(10, 10, 100, 80);
+    desc.borderless = c.borderless;
+    NativeWindow* dialog = backend.CreateWindow(desc, sink_);
+    ASSERT_NE(dialog, nullptr);
+    const Window xid = X11Backend::WindowId(dialog);
+
+    Display* wm = XOpenDisplay(nullptr);  // another client, as the window manager is
+    ASSERT_NE(wm, nullptr);
+    const Atom hintsAtom = XInternAtom(wm, "_MOTIF_WM_HINTS", False);
+    const std::vector<long> hints = ReadLongs(wm, xid, "_MOTIF_WM_HINTS", hintsAtom);
+    ASSERT_EQ(hints.size(), static_cast<size_t>(kMotifHintsLength));
+    EXPECT_EQ(hints[0] & (kMotifHintsFunctions | kMotifHintsDecorations), kMotifHintsFunctions | kMotifHintsDecorations);
+    EXPECT_EQ(hints[1] & (kMotifFunctionAll | kMotifFunctionClose), 0);
+    EXPECT_NE(hints[1] & kMotifFunctionMove, 0);
+    EXPECT_EQ(hints[2], c.decorations);
+
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(wm, xid, &attributes));
+    EXPECT_FALSE(attributes.override_redirect);
+    const std::vector<long> transientFor = ReadLongs(wm, xid, "WM_TRANSIENT_FOR", XA_WINDOW);
+    ASSERT_EQ(transientFor.size(), 1u);
+    EXPECT_EQ(static_cast<Window>(transientFor[0]), static_cast<Window>(reinterpret_cast<std::uintptr_t>(host_->Handle())));
+    const std::vector<long> type = ReadLongs(wm, xid, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(wm, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = xid;
+    close.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(wm, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(wm, xid, False, NoEventMask, &close);
+    XFlush(wm);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (sink_.closeRequests == 0 && std::chrono::steady_clock::now() < end) {
+      backend.ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(sink_.closeRequests, 1);
+    XCloseDisplay(wm);
+    backend.DestroyWindow(dialog);
+    backend.DestroyWindow(editor);
+  }
+}
+
+// Under a reparenting window manager the host's window sits inside the manager's frame; a
+// dialog is transient for the host's own window (the one the manager marks with WM_STATE),
+// not for the frame.
+TEST_F(X11ConnectionTest, DialogsAreTransientForTheHostsWindowNotItsFrame) {
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  const Window hostWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(host_->Handle()));
+  const Window frame = XCreateSimpleWindow(wm, DefaultRootWindow(wm), 0, 0, 400, 300, 0, 0, 0);
+  XReparentWindow(wm, hostWindow, frame, 0, 20);
+  const Atom wmState = XInternAtom(wm, "WM_STATE", False);
+  long state[2] = {NormalState, 0};
+  XChangeProperty(wm, hostWindow, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state), 2);
+  XSync(wm, False);
+
   X11Backend backend;
   NativeWindow* editor = Open(backend, WindowKind::Child);
   ASSERT_NE(editor, nullptr);
   NativeWindow* dialog = Open(backend, WindowKind::Dialog, editor);
   ASSERT_NE(dialog, nullptr);
-  const Window xid = X11Backend::WindowId(dialog);
-
-  Display* wm = XOpenDisplay(nullptr);  // another client, as the window manager is
-  ASSERT_NE(wm, nullptr);
-  const Atom hintsAtom = XInternAtom(wm, "_MOTIF_WM_HINTS", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(wm, xid, hintsAtom, 0, kMotifHintsLength, False, hintsAtom, &type, &format, &count,
-                               &after, &data),
-            Success);
-  ASSERT_NE(data, nullptr);
-  ASSERT_EQ(format, 32);
-  ASSERT_EQ(count, static_cast<unsigned long>(kMotifHintsLength));
-  const long* hints = reinterpret_cast<const long*>(data);
-  EXPECT_EQ(hints[0] & (kMotifHintsFunctions | kMotifHintsDecorations), kMotifHintsFunctions | kMotifHintsDecorations);
-  EXPECT_EQ(hints[1] & (kMotifFunctionAll | kMotifFunctionClose), 0);
-  EXPECT_NE(hints[1] & kMotifFunctionMove, 0);
-  EXPECT_EQ(hints[2] & (kMotifDecorationAll | kMotifDecorationMenu), 0);
-  EXPECT_EQ(hints[2] & (kMotifDecorationTitle | kMotifDecorationBorder), kMotifDecorationTitle | kMotifDecorationBorder);
-  XFree(data);
-
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = xid;
-  close.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(wm, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(wm, xid, False, NoEventMask, &close);
-  XFlush(wm);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (sink_.closeRequests == 0 && std::chrono::steady_clock::now() < end) {
-    backend.ProcessEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_EQ(sink_.closeRequests, 1);
-  XCloseDisplay(wm);
+  const std::vector<long> transientFor = ReadLongs(wm, X11Backend::WindowId(dialog), "WM_TRANSIENT_FOR", XA_WINDOW);
+  ASSERT_EQ(transientFor.size(), 1u);
+  EXPECT_EQ(static_cast<Window>(transientFor[0]), hostWindow);
   backend.DestroyWindow(dialog);
   backend.DestroyWindow(editor);
+
+  // The host's window goes back where it was before the frame goes.
+  XDeleteProperty(wm, hostWindow, wmState);
+  XReparentWindow(wm, hostWindow, DefaultRootWindow(wm), 0, 0);
+  XDestroyWindow(wm, frame);
+  XCloseDisplay(wm);
 }
 
 }  // namespace

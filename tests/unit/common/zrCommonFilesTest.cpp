@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 
@@ -72,6 +73,31 @@ TEST_F(ListFilesTest, AddsSortedBareNamesOfPlainFiles) {
   std::vector<std::string> list;
   EXPECT_TRUE(ListFiles(In("*.quillarkp"), 0, list));
   EXPECT_EQ(list, (std::vector<std::string>{"A.quillarkp", "b.quillarkp", "d.QUILLARKP"}));
+}
+
+// One rule finds a file by its title: the exact title first, then one equal ignoring case.
+TEST(FindFileTitle, ExactTitleFirstThenIgnoringCase) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string title;
+    int found;
+  };
+  const Case cases[] = {
+      {{"bass.quillarkp", "Bass.quillarkp"}, "Bass", 1},         // exact wins over an earlier match
+      {{"bass.quillarkp", "Bass.quillarkp"}, "bass", 0},
+      {{"bass.quillarkp", "BASS.quillarkp"}, "Bass", 0},         // else the first ignoring case
+      {{"Lead.quillarkp", "Bass.QUILLARKP"}, "Bass", 1},         // any case of the extension
+      {{"\xC3\x89t\xC3\xA9.quillarkp"}, "\xC3\xA9T\xC3\x89", 0},  // accented letters fold too
+      {{".drums.quillarkp", "drums.quillarkp"}, ".drums", 0},    // a leading dot is part of the title
+      {{"My.Preset.quillarkp"}, "My.Preset", 0},
+      {{"Bass.quillarkp"}, "Bas", -1},
+      {{"Bass.quillarkp"}, "", -1},
+      {{}, "Bass", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(FindFileTitle(c.files, c.title), c.found);
+  }
 }
 
 TEST_F(ListFilesTest, KeepsWhatTheListHeldAndKeepsDuplicates) {
@@ -223,14 +249,14 @@ TEST(SortNames, FollowsTheCollationThatTheEnvironmentChooses) {
 #endif
 
 #ifndef _WIN32
-TEST_F(ListFilesTest, HiddenFilesOnlyWithTheHiddenAttribute) {
+// Linux has no hidden attribute: a name that begins with "." is a plain file, listed as
+// Windows lists it.
+TEST_F(ListFilesTest, NamesBeginningWithADotAreListed) {
   WriteText(dir_.Path() + ".secret.quillarkp", "x");
   std::vector<std::string> list;
   ListFiles(In("*.quillarkp"), 0, list);
-  EXPECT_EQ(list.size(), 3u);
-  list.clear();
-  ListFiles(In("*.quillarkp"), faHidden, list);
-  EXPECT_EQ(list.front(), ".secret.quillarkp");
+  EXPECT_EQ(list.size(), 4u);
+  EXPECT_NE(std::find(list.begin(), list.end(), ".secret.quillarkp"), list.end());
 }
 #endif
 

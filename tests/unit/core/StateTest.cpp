@@ -190,8 +190,11 @@ TEST_F(StateTest, HostChunkKeepsItsPresetNameOnlyWhenThePresetFileExists) {
     const char* expected;
   };
   WriteFile(plugin->PresetFolder + "Bass.quillarkp", Container(DefaultPayload()));
-  for (const Case& c : {Case{"Bass", true, "Bass"}, Case{"Lead", false, ""},
-                        Case{"../Presets/Bass", false, ""}}) {
+  WriteFile(plugin->PresetFolder + "Keys.QUILLARKP", Container(DefaultPayload()));
+  // The file is found as the browser finds it: by its title, ignoring case where no title
+  // is equal, whatever the case of its extension.
+  for (const Case& c : {Case{"Bass", true, "Bass"}, Case{"bass", true, "bass"}, Case{"Keys", true, "Keys"},
+                        Case{"Lead", false, ""}, Case{"../Presets/Bass", false, ""}}) {
     plugin->SetPresetName(c.name);
     const Bytes chunk = ProgramChunk();
     plugin->SetPresetName("other");

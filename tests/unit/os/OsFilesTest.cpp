@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/os/Os.h"
 #include "support/TempDataDir.h"
@@ -256,6 +263,54 @@ TEST(UserOrderKeys, FollowTheCollationLocaleAndIgnoreCase) {
   EXPECT_LT((*keys)[4], (*keys)[3]);  // École, Zebra
   EXPECT_LT((*keys)[3], (*keys)[2]);  // Zebra, Åsa: the Finnish alphabet ends in Å, Ä, Ö
   EXPECT_LT((*keys)[2], (*keys)[6]);  // Åsa, Ölkännen
+}
+#endif
+
+// A folder that does not exist fails at once on every system, without a program started.
+TEST(StartShowFolder, AMissingFolderFailsAtOnce) {
+  TempDataDir dir;
+  const os::Launch launch = os::StartShowFolder(dir.Path() + "missing");
+  EXPECT_EQ(launch.state, os::LaunchState::Failed);
+  EXPECT_EQ(launch.id, 0);
+}
+
+#ifndef _WIN32
+// The opener's exit status, asked for without waiting: running until it ends, then success
+// only for status 0; asking again, or about a launch given up, finds nothing to report.
+TEST(StartShowFolder, TheOpenersExitStatusDecides) {
+  TempDataDir dir;
+  const std::string bin = dir.Path() + "bin";
+  ASSERT_TRUE(os::CreateFolders(bin));
+  struct PathFirst {
+    explicit PathFirst(const std::string& folder) { setenv("PATH", (folder + ":" + old).c_str(), 1); }
+    ~PathFirst() { setenv("PATH", old.c_str(), 1); }
+    const std::string old = os::GetEnv("PATH").value_or("");
+  } path(bin);
+  struct Case {
+    int exitStatus;
+    os::LaunchState outcome;
+  };
+  for (const Case& c : {Case{0, os::LaunchState::Succeeded}, Case{4, os::LaunchState::Failed}}) {
+    SCOPED_TRACE(c.exitStatus);
+    const std::string release = dir.Path() + "release";
+    const std::string script = "#!/bin/sh\nwhile [ ! -e '" + release + "' ]; do sleep 0.01; done\nexit " +
+                               std::to_string(c.exitStatus) + "\n";
+    ASSERT_TRUE(WriteText(bin + "/xdg-open", script));
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    std::remove(release.c_str());
+
+    const os::Launch launch = os::StartShowFolder(dir.Path());
+    ASSERT_EQ(launch.state, os::LaunchState::Running);
+    EXPECT_EQ(os::PollLaunch(launch.id), os::LaunchState::Running);  // held until released
+    ASSERT_TRUE(WriteText(release, "go"));
+    os::LaunchState state = os::LaunchState::Running;
+    for (int i = 0; i < 500 && state == os::LaunchState::Running; ++i) {
+      usleep(10000);
+      state = os::PollLaunch(launch.id);
+    }
+    EXPECT_EQ(state, c.outcome);
+    EXPECT_EQ(os::PollLaunch(launch.id), os::LaunchState::Failed);  // spent
+  }
 }
 #endif
 
