@@ -265,5 +265,26 @@ TEST_F(PreviewTest, ReleasingTheLeftButtonEndsThePreviewWhileTheRightIsHeld) {
   EXPECT_FALSE(ShownDown(0));
 }
 
+// Another window took the mouse (a host's dialog, Alt+Tab) with the button still down.
+TEST_F(PreviewTest, ALostCaptureEndsThePreviewAndTheMouseThenPreviewsNothing) {
+  PressKey(0);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOn(48, 100)});
+  ui.Backend().InjectCaptureLoss();
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOff(48, 100)});
+  EXPECT_FALSE(ShownDown(0));
+  EXPECT_EQ(Info(), "");
+  ui.MouseMove(Keys(), OnKey(2));
+  ui.MouseMove(Keys(), OnKey(4));
+  ui.MouseUp(Keys(), OnKey(4));
+  EXPECT_TRUE(host.Block({}).empty());
+  EXPECT_FALSE(ShownDown(4));
+
+  // The next press plays as ever.
+  PressKey(2);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOn(50, 100)});
+  ReleaseKey(2);
+  EXPECT_EQ(host.Block({}), std::vector<MidiOut>{NoteOff(50, 100)});
+}
+
 }  // namespace
 }  // namespace editor_test
