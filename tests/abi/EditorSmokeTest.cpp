@@ -328,6 +328,27 @@ TEST_P(ModaraKeyboard, AHeldKeySendsOneNoteOnAndOneNoteOffWhateverTheHostPlays) 
   EXPECT_EQ(previews, (std::vector<host::MidiEvent>{NoteOn(note, kPreviewVelocity), NoteOff(note, kPreviewVelocity)}));
 }
 
+// Another window takes the mouse with the button still held: the press ends as a release
+// would end it, and the mouse, still held, then plays no key it passes.
+TEST_P(ModaraKeyboard, ALostMouseCaptureEndsThePreview) {
+  const int note = GetParam().previewNote;
+  probe::PressLeft(editor_, kClickX, kClickY);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyDown));
+  EXPECT_EQ(Block(), std::vector<host::MidiEvent>{NoteOn(note, kPreviewVelocity)});
+  probe::TakeMouseAway(editor_);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyUp));
+  EXPECT_EQ(Block(), std::vector<host::MidiEvent>{NoteOff(note, kPreviewVelocity)});
+  probe::MoveMouse(editor_, kKeyE.x, kWhiteKeyRow, true);
+  probe::MoveMouse(editor_, kKeyG.x, kWhiteKeyRow, true);
+  IdleFor(*session_, 5);
+  EXPECT_TRUE(Block().empty());
+  EXPECT_TRUE(Near(KeyColor(kKeyE), kWhiteKeyUp)) << "E: " << Hex(KeyColor(kKeyE));
+  EXPECT_TRUE(Near(KeyColor(kKeyG), kWhiteKeyUp)) << "G: " << Hex(KeyColor(kKeyG));
+  probe::ReleaseLeft(editor_, kKeyG.x, kWhiteKeyRow);
+  IdleFor(*session_, 5);
+  EXPECT_TRUE(Block().empty());
+}
+
 #ifndef _WIN32
 // A move that shows no button held: the release went to another client. The press ends as
 // the release would have ended it, and the mouse then plays nothing.

@@ -64,6 +64,10 @@ void MoveMouse(void* window, int x, int y, bool leftHeld) {
   PostMessageW(static_cast<HWND>(window), WM_MOUSEMOVE, leftHeld ? MK_LBUTTON : 0, MAKELPARAM(x, y));
 }
 
+void TakeMouseAway(void* window) {
+  PostMessageW(static_cast<HWND>(window), WM_CAPTURECHANGED, 0, 0);
+}
+
 void RequestClose(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
 
 }  // namespace probe

@@ -145,6 +145,23 @@ void MoveMouse(void* window, int x, int y, bool leftHeld) {
   XSync(d, False);
 }
 
+void TakeMouseAway(void* window) {
+  Display* d = Connection();
+  if (!d) return;
+  XEvent event{};
+  event.xcrossing.type = LeaveNotify;
+  event.xcrossing.display = d;
+  event.xcrossing.window = IdOf(window);
+  event.xcrossing.root = DefaultRootWindow(d);
+  event.xcrossing.time = CurrentTime;
+  event.xcrossing.mode = NotifyGrab;
+  event.xcrossing.detail = NotifyAncestor;
+  event.xcrossing.state = Button1Mask;
+  event.xcrossing.same_screen = True;
+  XSendEvent(d, IdOf(window), False, LeaveWindowMask, &event);
+  XSync(d, False);
+}
+
 void RequestClose(void* window) {
   Display* d = Connection();
   if (!d) return;
