@@ -215,6 +215,8 @@ class X11CaptureLoss : public X11ConnectionTest, public ::testing::WithParamInte
 // Events another client sends stand in for the server's: the back end reads them alike.
 TEST_P(X11CaptureLoss, AnotherClientsGrabOrAReleaseElsewhereEndsTheCaptureOnce) {
   const CaptureCase& c = GetParam();
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) GTEST_SKIP() << "no second X connection";
   X11Backend backend;
   InputLog events;
   WindowDesc desc;
@@ -222,11 +224,10 @@ TEST_P(X11CaptureLoss, AnotherClientsGrabOrAReleaseElsewhereEndsTheCaptureOnce) 
   desc.hostParent = host_->Handle();
   desc.bounds = Rect::XYWH(10, 10, 100, 80);
   NativeWindow* editor = backend.CreateWindow(desc, events);
+  if (!editor) XCloseDisplay(other);
   ASSERT_NE(editor, nullptr);
   backend.ShowWindow(editor, true);
   if (c.captured) backend.SetMouseCapture(editor, true);
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
   const Window xid = X11Backend::WindowId(editor);
 
   auto sendAndDrain = [&] {
