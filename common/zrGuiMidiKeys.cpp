@@ -32,6 +32,14 @@ constexpr SkinKeyColours kSkinColours[] = {
     {"Smokey Quartz Kamri", 0x828282, 0xF4A786, 0x333333, 0xF28A60},
 };
 
+// The buttons held besides this one, as a mouse event's state shows them.
+gui::ShiftState OtherButtons(gui::MouseButton button) {
+  const gui::ShiftState self = button == gui::MouseButton::Left    ? gui::ssLeft
+                               : button == gui::MouseButton::Right ? gui::ssRight
+                                                                   : gui::ssMiddle;
+  return (gui::ssLeft | gui::ssRight | gui::ssMiddle) & ~self;
+}
+
 constexpr int kBlackPressedDarkenPercent = 15;
 constexpr int kBlackLabelDarkenPercent = 10;
 
@@ -256,10 +264,13 @@ bool TzrGuiMidiKeys::PressKey(int key, bool doEvents) {
     OnAllowKeyDown(*this, key, cont);
     if (!cont) return false;
   }
+  // Code's hold counts even on a key the mouse already holds, so that the mouse letting go
+  // leaves it down.
+  if (!doEvents) keys_[static_cast<size_t>(key)].Flags |= TGuiSingleKey::kPressedByCode;
   if (!pressedKeys_.Add(key)) return false;
   SetDownColor(key, pressedColor_);
   if (doEvents) {
-    SetKeyFlags(key, TGuiSingleKey::kDown | TGuiSingleKey::kHeldByUser);
+    SetKeyFlags(key, TGuiSingleKey::kDown | TGuiSingleKey::kHeldByUser | TGuiSingleKey::kPressedByUser);
     if (OnKeyPressed) OnKeyPressed(*this, key);
   } else {
     SetKeyFlags(key, TGuiSingleKey::kDown);
@@ -269,8 +280,19 @@ bool TzrGuiMidiKeys::PressKey(int key, bool doEvents) {
 
 void TzrGuiMidiKeys::ReleaseKey(int key, bool doEvents) {
   if (!ValidKey(key)) return;
-  ReleaseBaseKey(key, doEvents);
-  pressedKeys_.Remove(key);
+  TGuiSingleKey& k = keys_[static_cast<size_t>(key)];
+  const unsigned own = doEvents ? TGuiSingleKey::kPressedByUser : TGuiSingleKey::kPressedByCode;
+  const unsigned other = doEvents ? TGuiSingleKey::kPressedByCode : TGuiSingleKey::kPressedByUser;
+  k.Flags &= ~own;
+  if (pressedKeys_.Contains(key) && k.Has(other)) {
+    // The other holder keeps it down as pressed; only what the mouse did goes.
+    if (doEvents) k.Flags &= ~(TGuiSingleKey::kHeldByUser | TGuiSingleKey::kPinned);
+    MarkChanged(key);
+  } else {
+    k.Flags &= ~other;
+    ReleaseBaseKey(key, doEvents);
+    pressedKeys_.Remove(key);
+  }
   if (doEvents && OnKeyReleased) OnKeyReleased(*this, key);
   if (pinnedKeys_.Contains(key)) PinKey(key, doEvents);
 }
@@ -323,7 +345,9 @@ void TzrGuiMidiKeys::MouseDown(gui::MouseButton button, gui::ShiftState shift, i
   if (!EnabledInTree() || x <= 0 || y <= 0 || x >= Width() - 1 || y >= Height() - 1) return;
   const int key = KeyAt({x, y});
   if (key < 0) return;
-  if (allowKeyDragging_) {
+  // The drag belongs to the button that started it; another pressed meanwhile cannot take it.
+  // A press with no other button held starts afresh, whatever a lost release left behind.
+  if (allowKeyDragging_ && (!dragging_ || (shift & OtherButtons(button)) == 0)) {
     dragging_ = true;
     dragButton_ = button;
   }
@@ -365,8 +389,10 @@ void TzrGuiMidiKeys::MouseMove(gui::ShiftState shift, int x, int y) {
 void TzrGuiMidiKeys::MouseUp(gui::MouseButton button, gui::ShiftState shift, int x, int y) {
   const int key = KeyAt({x, y});
   if (EnabledInTree() && key >= 0 && y > 0 && y < Height() - 1) MouseUpOnKey(key, button, shift);
-  if (dragging_ && button == dragButton_) {
-    dragging_ = false;
+  // Keys come up with the button that put them down (only the left one presses), and every
+  // one the mouse holds with the drag's own button.
+  if (dragging_ && (button == dragButton_ || button == gui::MouseButton::Left)) {
+    if (button == dragButton_) dragging_ = false;
     ReleaseUserKeys(-1);
   }
   gui::Control::MouseUp(button, shift, x, y);

@@ -20,6 +20,10 @@ struct TGuiSingleKey {
     kMouseOver = 1u << 3,
     kHeldByUser = 1u << 4,  // put down by a mouse action with events
     kPinned = 1u << 5,
+    // Who holds it pressed: PressKey with events (the mouse) or without (code); it stays
+    // pressed until both have let go.
+    kPressedByUser = 1u << 6,
+    kPressedByCode = 1u << 7,
   };
   int KeyNo = 0;
   unsigned Flags = 0;
@@ -68,7 +72,9 @@ class TzrGuiMidiKeys : public gui::Control {
   void SetPinMode(TPinMode mode);
   bool AllowKeyDragging() const { return allowKeyDragging_; }
 
-  // Shows the key down as pressed; false when vetoed or already pressed.
+  // Shows the key down as pressed; false when vetoed or already pressed. The mouse (with
+  // events) and code (without) each hold a key on their own: it stays down as pressed until
+  // both have let go, and only the mouse's press and release fire events.
   bool PressKey(int key, bool doEvents);
   void ReleaseKey(int key, bool doEvents);
   void PinKey(int key, bool doEvents);

@@ -67,6 +67,9 @@ class WindowEvents {
   virtual void OnExpose(const Rect& area) = 0; // the system lost these pixels
   virtual void OnResized(int width, int height) = 0;
   virtual void OnDeactivate() = 0;             // another application took the input
+  // The window system took the mouse capture away while a button was held (another window
+  // grabbed the pointer, the release went elsewhere): the press ends as if released.
+  virtual void OnCaptureLost() = 0;
 
  protected:
   ~WindowEvents() = default;
@@ -84,7 +87,8 @@ class Backend {
   // Shows the window's pixels; only `dirty` changed since the last call.
   virtual void Present(NativeWindow* window, const Image& pixels, const Rect& dirty) = 0;
   virtual Point ClientToScreen(NativeWindow* window, Point client) = 0;
-  // Keep sending the mouse to this window while a button is held, even outside it.
+  // Keep sending the mouse to this window while a button is held, even outside it. Until
+  // released, a capture the window system ends is reported with OnCaptureLost.
   virtual void SetMouseCapture(NativeWindow* window, bool captured) = 0;
 
   // Milliseconds on a monotonic clock.

@@ -59,6 +59,10 @@ class Form::Events final : public WindowEvents {
     const auto lock = form_.LockDispatch();
     form_.HandleDeactivate();
   }
+  void OnCaptureLost() override {
+    const auto lock = form_.LockDispatch();
+    form_.HandleCaptureLost();
+  }
 
  private:
   Form& form_;
@@ -325,6 +329,7 @@ void Form::HandleMouse(const MouseInput& input) {
   App::DispatchScope scope;
   const LifeToken life = Life();
   if (!showing_) return;
+  if (input.action != MouseAction::Leave) lastMousePos_ = input.pos;
   const bool press = input.action == MouseAction::Down || input.action == MouseAction::DoubleClick;
   // The mouse has gone even while a modal form blocks input: nothing here may stay hot.
   if (input.action == MouseAction::Leave) {
@@ -482,6 +487,15 @@ void Form::HandleCloseRequest() {
 void Form::HandleDeactivate() {
   App::DispatchScope scope;
   if (showing_ && kind_ == FormKind::Popup) Dismiss();
+}
+
+void Form::HandleCaptureLost() {
+  App::DispatchScope scope;
+  if (!capture_) return;
+  Control* target = capture_;
+  SetCaptureControl(nullptr);
+  const Point p = target->FormPos();
+  target->DispatchMouseUp(captureButton_, 0, {lastMousePos_.x - p.x, lastMousePos_.y - p.y}, false);
 }
 
 void Form::AddTimer(Timer* timer) { timers_.push_back(timer); }

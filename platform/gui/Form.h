@@ -107,6 +107,9 @@ class Form : public Control {
   void HandleChar(char32_t cp);
   void HandleCloseRequest();
   void HandleDeactivate();
+  // The window system ended our capture: the control that holds it gets the capture
+  // button's release (never a click), where the mouse was last seen.
+  void HandleCaptureLost();
 
   // A control is going away or can no longer take input: drop references to it (and,
   // for focus, capture and hover, to its children).
@@ -165,6 +168,7 @@ class Form : public Control {
   Control* capture_ = nullptr;
   Control* hover_ = nullptr;
   MouseButton captureButton_ = MouseButton::Left;
+  Point lastMousePos_;
   DirtyRegion dirty_;
   Image buffer_;
   std::vector<Timer*> timers_;

@@ -302,6 +302,71 @@ TEST_P(ModaraKeyboard, AnIncomingChordLightsItsKeysUntilItEnds) {
   EXPECT_TRUE(KeysTurn({kKeyC, kKeyD, kKeyE, kKeyF, kKeyG}, kWhiteKeyUp));
 }
 
+// The host plays and lets go of the held key's own note; the mouse then moves a little within
+// the key before it comes up.
+TEST_P(ModaraKeyboard, AHeldKeySendsOneNoteOnAndOneNoteOffWhateverTheHostPlays) {
+  const int note = GetParam().previewNote;
+  std::vector<host::MidiEvent> previews;
+  auto block = [&](const std::vector<host::MidiEvent>& in) {
+    for (const host::MidiEvent& e : Block(in))
+      if (e.data1 < 60) previews.push_back(e);  // the host's notes here go out as 60 and up
+  };
+  probe::PressLeft(editor_, kClickX, kClickY);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyDown));
+  block({});
+  block({NoteOn(60, 90)});
+  IdleFor(*session_, 5);
+  block({NoteOff(60, 0)});
+  IdleFor(*session_, 5);
+  probe::MoveMouse(editor_, kClickX + 3, kClickY - 2, true);
+  IdleFor(*session_, 5);
+  block({});
+  probe::ReleaseLeft(editor_, kClickX + 3, kClickY - 2);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyUp));
+  block({});
+  block({});
+  EXPECT_EQ(previews, (std::vector<host::MidiEvent>{NoteOn(note, kPreviewVelocity), NoteOff(note, kPreviewVelocity)}));
+}
+
+// Another window takes the mouse with the button still held: the press ends as a release
+// would end it, and the mouse, still held, then plays no key it passes.
+TEST_P(ModaraKeyboard, ALostMouseCaptureEndsThePreview) {
+  const int note = GetParam().previewNote;
+  probe::PressLeft(editor_, kClickX, kClickY);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyDown));
+  EXPECT_EQ(Block(), std::vector<host::MidiEvent>{NoteOn(note, kPreviewVelocity)});
+  probe::TakeMouseAway(editor_);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyUp));
+  EXPECT_EQ(Block(), std::vector<host::MidiEvent>{NoteOff(note, kPreviewVelocity)});
+  probe::MoveMouse(editor_, kKeyE.x, kWhiteKeyRow, true);
+  probe::MoveMouse(editor_, kKeyG.x, kWhiteKeyRow, true);
+  IdleFor(*session_, 5);
+  EXPECT_TRUE(Block().empty());
+  EXPECT_TRUE(Near(KeyColor(kKeyE), kWhiteKeyUp)) << "E: " << Hex(KeyColor(kKeyE));
+  EXPECT_TRUE(Near(KeyColor(kKeyG), kWhiteKeyUp)) << "G: " << Hex(KeyColor(kKeyG));
+  probe::ReleaseLeft(editor_, kKeyG.x, kWhiteKeyRow);
+  IdleFor(*session_, 5);
+  EXPECT_TRUE(Block().empty());
+}
+
+#ifndef _WIN32
+// A move that shows no button held: the release went to another client. The press ends as
+// the release would have ended it, and the mouse then plays nothing.
+TEST_P(ModaraKeyboard, AMoveWithNoButtonHeldEndsThePreview) {
+  const int note = GetParam().previewNote;
+  probe::PressLeft(editor_, kClickX, kClickY);
+  ASSERT_TRUE(KeysTurn({kKeyC}, kWhiteKeyDown));
+  EXPECT_EQ(Block(), std::vector<host::MidiEvent>{NoteOn(note, kPreviewVelocity)});
+  probe::MoveMouse(editor_, kKeyE.x, kWhiteKeyRow, false);
+  ASSERT_TRUE(KeysTurn({kKeyC, kKeyE}, kWhiteKeyUp));
+  EXPECT_EQ(Block(), std::vector<host::MidiEvent>{NoteOff(note, kPreviewVelocity)});
+  probe::MoveMouse(editor_, kKeyG.x, kWhiteKeyRow, false);
+  IdleFor(*session_, 5);
+  EXPECT_TRUE(Block().empty());
+  EXPECT_TRUE(Near(KeyColor(kKeyG), kWhiteKeyUp)) << "G: " << Hex(KeyColor(kKeyG));
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Maps, ModaraKeyboard, ::testing::ValuesIn(kMaps),
                          [](const ::testing::TestParamInfo<MapCase>& info) {
                            return std::string(info.param.name);

@@ -26,6 +26,11 @@ void ClickLeft(void* window, int x, int y);
 // The two halves of a click, for a test that looks at what happens while the button is held.
 void PressLeft(void* window, int x, int y);
 void ReleaseLeft(void* window, int x, int y);
+// The mouse moving to a client point of the window, with the left button held or none.
+void MoveMouse(void* window, int x, int y, bool leftHeld);
+// Another window takes the mouse while the button is held: on X11 another client's pointer
+// grab (a LeaveNotify of mode NotifyGrab), on Windows WM_CAPTURECHANGED.
+void TakeMouseAway(void* window);
 
 // Asks a top-level window to close, as its close box does.
 void RequestClose(void* window);

@@ -60,6 +60,14 @@ void ReleaseLeft(void* window, int x, int y) {
   PostMessageW(static_cast<HWND>(window), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+void MoveMouse(void* window, int x, int y, bool leftHeld) {
+  PostMessageW(static_cast<HWND>(window), WM_MOUSEMOVE, leftHeld ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+}
+
+void TakeMouseAway(void* window) {
+  PostMessageW(static_cast<HWND>(window), WM_CAPTURECHANGED, 0, 0);
+}
+
 void RequestClose(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
 
 }  // namespace probe

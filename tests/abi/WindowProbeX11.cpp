@@ -124,6 +124,44 @@ void PressLeft(void* window, int x, int y) { SendButton(window, x, y, ButtonPres
 
 void ReleaseLeft(void* window, int x, int y) { SendButton(window, x, y, ButtonRelease); }
 
+void MoveMouse(void* window, int x, int y, bool leftHeld) {
+  Display* d = Connection();
+  if (!d) return;
+  const Window target = IdOf(window);
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = d;
+  event.xmotion.window = target;
+  event.xmotion.root = DefaultRootWindow(d);
+  event.xmotion.time = CurrentTime;
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  Window child = 0;
+  XTranslateCoordinates(d, target, DefaultRootWindow(d), x, y, &event.xmotion.x_root, &event.xmotion.y_root,
+                        &child);
+  event.xmotion.state = leftHeld ? Button1Mask : 0;
+  event.xmotion.same_screen = True;
+  XSendEvent(d, target, False, PointerMotionMask, &event);
+  XSync(d, False);
+}
+
+void TakeMouseAway(void* window) {
+  Display* d = Connection();
+  if (!d) return;
+  XEvent event{};
+  event.xcrossing.type = LeaveNotify;
+  event.xcrossing.display = d;
+  event.xcrossing.window = IdOf(window);
+  event.xcrossing.root = DefaultRootWindow(d);
+  event.xcrossing.time = CurrentTime;
+  event.xcrossing.mode = NotifyGrab;
+  event.xcrossing.detail = NotifyAncestor;
+  event.xcrossing.state = Button1Mask;
+  event.xcrossing.same_screen = True;
+  XSendEvent(d, IdOf(window), False, LeaveWindowMask, &event);
+  XSync(d, False);
+}
+
 void RequestClose(void* window) {
   Display* d = Connection();
   if (!d) return;

@@ -181,6 +181,39 @@ TEST_F(FormTest, ControlThatTookTheButtonDownGetsMovesAndUpOutsideIt) {
   EXPECT_EQ(editor.applyClicks, 0);
 }
 
+// The window system took the mouse away while the button was down: the control that held it
+// gets the release where the mouse was last seen, as if the button had come up, and nothing
+// else of the press is left: no click, no moves, no second release.
+TEST_F(FormTest, ALostCaptureEndsThePressAsAReleaseWithoutAClick) {
+  Editor editor(ui.HostWindow());
+  auto* drag = new Dragger(&editor);
+  drag->SetBounds(100, 100, 20, 20);
+  editor.Show();
+  ui.MouseDown(*drag, {5, 5});
+  ui.MouseMove(*drag, {7, 6});
+  ASSERT_EQ(editor.CaptureControl(), drag);
+  const size_t moves = drag->moves.size();
+  ui.Backend().InjectCaptureLoss();
+  ASSERT_TRUE(drag->up.has_value());
+  EXPECT_EQ(*drag->up, (Point{7, 6}));
+  EXPECT_EQ(editor.CaptureControl(), nullptr);
+  drag->up.reset();
+  ui.MouseMove(*editor.btnApply, {1, 1});
+  ui.MouseUp(*editor.btnApply, {1, 1});
+  EXPECT_EQ(drag->moves.size(), moves);
+  EXPECT_FALSE(drag->up.has_value());
+  ui.Backend().InjectCaptureLoss();  // nothing is held now: nothing happens
+  EXPECT_FALSE(drag->up.has_value());
+
+  // A button whose press lost the capture is not clicked by the release that follows.
+  ui.MouseDown(*editor.btnApply, {5, 5});
+  ui.Backend().InjectCaptureLoss();
+  ui.MouseUp(*editor.btnApply, {5, 5});
+  EXPECT_EQ(editor.applyClicks, 0);
+  ui.Click(*editor.btnApply);
+  EXPECT_EQ(editor.applyClicks, 1);
+}
+
 TEST_F(FormTest, TimersFireOnTheVirtualClockAndDieWithTheirForm) {
   auto* editor = new Editor(ui.HostWindow());
   editor->Show();

@@ -161,6 +161,20 @@ void HeadlessBackend::DeliverMouse(const PendingMouse& m) {
   target->events->OnMouse(input);
 }
 
+void HeadlessBackend::InjectCaptureLoss() {
+  App::DispatchScope scope;
+  std::vector<int> losing;
+  for (const auto& w : windows_)
+    if (w->captured) losing.push_back(w->id);
+  // One at a time by id: a handler may close windows.
+  for (int id : losing) {
+    HeadlessWindow* w = Find(id);
+    if (!w || !w->captured) continue;
+    w->captured = false;
+    w->events->OnCaptureLost();
+  }
+}
+
 void HeadlessBackend::InjectKey(Key key, bool down, ShiftState shift) {
   App::DispatchScope scope;
   if (HeadlessWindow* w = KeyWindow()) w->events->OnKey({down, key, shift});

@@ -70,6 +70,9 @@ class HeadlessBackend final : public Backend, public MouseMessageQueue {
   void SetQueueMouseInput(bool queue) { queueMouse_ = queue; }
   std::size_t PendingMouseInput() const { return pendingMouse_.size(); }
   void DiscardPendingMouseInput() override { pendingMouse_.clear(); }
+  // Another window takes the mouse while a button is held: every window that holds the
+  // capture loses it and is told so.
+  void InjectCaptureLoss();
   void InjectKey(Key key, bool down, ShiftState shift);
   void InjectChar(char32_t cp);
 

@@ -366,6 +366,8 @@ Point Win32Backend::ClientToScreen(NativeWindow* handle, Point client) {
 void Win32Backend::SetMouseCapture(NativeWindow* handle, bool captured) {
   auto* w = static_cast<Win32Window*>(handle);
   if (!w || !w->hwnd) return;
+  // Before ReleaseCapture, whose WM_CAPTURECHANGED is then no loss.
+  w->captured = captured;
   // Only while a button is held: a capture without one would take clicks meant for others.
   if (captured && ButtonHeld())
     SetCapture(w->hwnd);
@@ -453,7 +455,14 @@ LRESULT Win32Backend::Impl::Handle(Win32Window& w, UINT msg, WPARAM wp, LPARAM l
       RequestPump();
       return 0;
     }
-    case WM_CAPTURECHANGED: return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (Alt+Tab, a host's dialog) before the button came up.
+      if (w.captured) {
+        w.captured = false;
+        w.events->OnCaptureLost();
+        RequestPump();
+      }
+      return 0;
     case WM_MOUSEACTIVATE:
       if (w.kind == WindowKind::Popup) return MA_NOACTIVATE;
       break;

@@ -25,6 +25,7 @@ struct Win32Window : NativeWindow {
   Rect bounds;
   bool visible = false;
   bool tracking = false;  // asked for WM_MOUSELEAVE
+  bool captured = false;  // the toolkit holds the mouse capture here
   unsigned shownOrder = 0;
   Utf16CharJoiner chars;
   // The last presented pixels (opaque BGRX as a DIB wants them), repainted on WM_PAINT.

@@ -23,6 +23,7 @@
 #include "platform/gui/NativeBackend.h"
 #include "platform/gui/Utf8.h"
 #include "platform/gui/x11/MotifHints.h"
+#include "platform/gui/x11/X11Capture.h"
 // Last: X11's macros.
 #include "platform/gui/x11/X11Native.h"
 #include <X11/Xatom.h>
@@ -118,6 +119,15 @@ void CloseConnection(X11Connection& c) {
 }
 
 bool Live(const X11Connection& c) { return c.display && !c.closing; }
+
+bool CaptureLostBy(const XEvent& ev) {
+  switch (ev.type) {
+    case MotionNotify: return X11CaptureLostBy(ev.type, 0, ev.xmotion.state);
+    case LeaveNotify: return X11CaptureLostBy(ev.type, ev.xcrossing.mode, ev.xcrossing.state);
+    case FocusOut: return X11CaptureLostBy(ev.type, ev.xfocus.mode, 0);
+    default: return false;
+  }
+}
 
 X11Window* FindWindow(const X11Connection& c, Window xid) {
   for (X11Window* w : c.windows)
@@ -447,6 +457,7 @@ void X11Backend::SetMouseCapture(NativeWindow* handle, bool captured) {
   auto* w = static_cast<X11Window*>(handle);
   if (!w || !Live(*w->conn)) return;
   X11Connection& c = *w->conn;
+  w->captured = captured;
   if (!captured) {
     if (w->grabbed) XUngrabPointer(c.display, CurrentTime);
     w->grabbed = false;
@@ -517,6 +528,15 @@ void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
   }
   X11Window* w = FindWindow(c, ev.xany.window);
   if (!w) return;
+  if (w->captured && CaptureLostBy(ev)) {
+    // The press ends before the event that showed its loss is handled (a move must not
+    // drag on with no button held).
+    const Window xid = w->xid;
+    w->captured = false;
+    w->events->OnCaptureLost();
+    w = Live(c) ? FindWindow(c, xid) : nullptr;
+    if (!w) return;
+  }
   switch (ev.type) {
     case Expose:
       w->exposed = w->exposed.Union(Rect::XYWH(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));

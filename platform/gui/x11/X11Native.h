@@ -50,6 +50,7 @@ struct X11Window : NativeWindow {
   Rect bounds;
   bool visible = false;
   bool grabbed = false;     // an active pointer grab of ours
+  bool captured = false;    // the toolkit holds the mouse capture here (grabbed or not)
   unsigned shownOrder = 0;  // later shows are on top
   Rect exposed;             // merged until the end of the pump
   std::vector<std::uint32_t> scratch;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -464,5 +466,123 @@ TEST(MidiKeysTest, TheKeyMouseUpEventComesAfterTheMomentaryKeyIsReleased) {
   f.ui.MouseUp(*f.keys, {0, 80}, MouseButton::Left, gui::ssCtrl);  // up over the frame, on no key
   EXPECT_EQ(f.TakeLog(), (Log{"allow 62", "pressed 62", "mousedown 62", "released 62"}));
 }
+
+}  // namespace
+
+namespace {
+
+// ---- The mouse and code holding one key ------------------------------------------------------
+
+// A step on key 60: the mouse or code (a note the host plays) pressing or letting go.
+enum class Hold { MouseDown, MouseMoveWithin, MouseUp, CodePress, CodeRelease };
+
+struct SharedKeyCase {
+  const char* name;
+  std::vector<Hold> steps;
+  Log events;      // what fires
+  bool downAfter;  // still shown down as pressed at the end
+};
+
+void Do(KeyboardForm& f, Hold step) {
+  switch (step) {
+    case Hold::MouseDown: f.ui.MouseDown(*f.keys, {30, 80}); break;
+    case Hold::MouseMoveWithin: f.ui.MouseMove(*f.keys, {34, 85}); break;
+    case Hold::MouseUp: f.ui.MouseUp(*f.keys, {34, 85}); break;
+    case Hold::CodePress: f.keys->PressKey(60, false); break;
+    case Hold::CodeRelease: f.keys->ReleaseKey(60, false); break;
+  }
+}
+
+void PrintTo(const SharedKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedKey : public ::testing::TestWithParam<SharedKeyCase> {};
+
+// Each holder lets go of its own press: the key stays down while either holds it, and only
+// the mouse's press and release fire, once each.
+TEST_P(SharedKey, TheKeyStaysDownWhileEitherHoldsItAndTheMouseFiresOncePerPress) {
+  const SharedKeyCase& c = GetParam();
+  KeyboardForm f;
+  for (Hold step : c.steps) Do(f, step);
+  EXPECT_EQ(f.TakeLog(), c.events);
+  EXPECT_EQ(f.keys->PressedKeys().Contains(60), c.downAfter);
+  EXPECT_EQ(f.keys->Key(60).Has(TGuiSingleKey::kDown), c.downAfter);
+  EXPECT_EQ(f.PixelAt(30, 80) == f.keys->PressedColor(), c.downAfter);
+}
+
+const Log kMousePressAndRelease{"allow 60", "pressed 60", "mousedown 60", "allow 60", "released 60"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SharedKey, ::testing::Values(
+    SharedKeyCase{"CodeComesAndGoesUnderTheMouse",
+                  {Hold::MouseDown, Hold::CodePress, Hold::CodeRelease, Hold::MouseMoveWithin, Hold::MouseUp},
+                  kMousePressAndRelease, false},
+    SharedKeyCase{"CodeComesAndGoesUnderTheMouseThenTheMouseMovesAgain",
+                  {Hold::MouseDown, Hold::CodePress, Hold::CodeRelease, Hold::MouseMoveWithin},
+                  {"allow 60", "pressed 60", "mousedown 60", "allow 60"}, true},
+    SharedKeyCase{"TheMouseLetsGoWhileCodeHolds",
+                  {Hold::MouseDown, Hold::CodePress, Hold::MouseUp},
+                  {"allow 60", "pressed 60", "mousedown 60", "released 60"}, true},
+    SharedKeyCase{"TheMouseLetsGoThenCode",
+                  {Hold::MouseDown, Hold::CodePress, Hold::MouseUp, Hold::CodeRelease},
+                  {"allow 60", "pressed 60", "mousedown 60", "released 60"}, false},
+    SharedKeyCase{"CodeOnlyKeepsItsOwnPress",
+                  {Hold::CodePress, Hold::CodeRelease},
+                  {}, false},
+    SharedKeyCase{"AMouseOnAKeyCodeHoldsPressesNothing",
+                  {Hold::CodePress, Hold::MouseDown, Hold::MouseUp},
+                  {"allow 60", "mousedown 60"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---- Two buttons -----------------------------------------------------------------------------
+
+enum class Btn { LeftDown, RightDown, LeftUp, RightUp, MoveOff };
+
+struct ButtonsCase {
+  const char* name;
+  std::vector<Btn> steps;
+  size_t releasedAfter;  // the step after which key 60 has come up (its release fired)
+};
+
+void PrintTo(const ButtonsCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoButtons : public ::testing::TestWithParam<ButtonsCase> {};
+
+// The left button presses keys; its release lets them go, whichever button came first and
+// wherever the other goes up.
+TEST_P(TwoButtons, ReleasingTheButtonThatPressedTheKeyEndsIt) {
+  const ButtonsCase& c = GetParam();
+  KeyboardForm f;
+  const gui::Point onKey{30, 80}, off{200, 200};
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    switch (c.steps[i]) {
+      case Btn::LeftDown: f.ui.MouseDown(*f.keys, onKey, MouseButton::Left); break;
+      case Btn::RightDown: f.ui.MouseDown(*f.keys, onKey, MouseButton::Right); break;
+      case Btn::LeftUp: f.ui.MouseUp(*f.keys, onKey, MouseButton::Left); break;
+      case Btn::RightUp: f.ui.MouseUp(*f.keys, off, MouseButton::Right); break;
+      case Btn::MoveOff: f.ui.MouseMove(*f.keys, off); break;
+    }
+    const Log log = f.log;
+    const auto released = std::count(log.begin(), log.end(), "released 60");
+    EXPECT_EQ(released, i >= c.releasedAfter ? 1 : 0) << "after step " << i;
+  }
+  EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "pressed 60"), 1);
+  EXPECT_FALSE(f.keys->Key(60).Has(TGuiSingleKey::kDown));
+  // Nothing is left over: the next press plays as the first did.
+  f.TakeLog();
+  f.ui.Click(*f.keys, {90, 80});
+  EXPECT_EQ(f.TakeLog(), (Log{"allow 62", "pressed 62", "mousedown 62", "released 62"}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TwoButtons, ::testing::Values(
+    ButtonsCase{"LeftThenRight",
+                {Btn::LeftDown, Btn::RightDown, Btn::LeftUp, Btn::MoveOff, Btn::RightUp}, 2},
+    ButtonsCase{"RightThenLeft",
+                {Btn::RightDown, Btn::LeftDown, Btn::LeftUp, Btn::MoveOff, Btn::RightUp}, 2},
+    ButtonsCase{"LeftThenRightBothUpOffTheKeys",
+                {Btn::LeftDown, Btn::RightDown, Btn::MoveOff, Btn::RightUp, Btn::LeftUp}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

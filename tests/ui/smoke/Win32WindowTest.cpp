@@ -18,6 +18,8 @@ class Sink final : public WindowEvents {
   void OnExpose(const Rect&) override {}
   void OnResized(int, int) override {}
   void OnDeactivate() override {}
+  void OnCaptureLost() override { ++captureLosses; }
+  int captureLosses = 0;
 };
 
 // A framed dialog has a caption but no system menu, and so no close box; a borderless one
@@ -60,6 +62,49 @@ TEST(Win32Window, DialogsHaveTheirFrameButNoCloseBox) {
     EXPECT_EQ(origin.x, 120);
     EXPECT_EQ(origin.y, 100);
     backend.DestroyWindow(dialog);
+  }
+}
+
+// A capture the toolkit holds and another window takes is reported once; one the toolkit let
+// go itself, or never held, is not. The test sets the system's capture itself: the back end
+// takes it only while a real button is held.
+TEST(Win32Window, ACaptureAnotherWindowTakesIsReportedOnce) {
+  const struct {
+    const char* what;
+    bool toolkitHolds;    // the toolkit asked for the capture
+    bool toolkitLetsGo;   // and released it before the other window took it
+    int losses;
+  } cases[] = {
+      {"taken while held", true, false, 1},
+      {"let go first", true, true, 0},
+      {"never held", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Win32Backend backend;
+    Sink sink;
+    WindowDesc desc;
+    desc.kind = WindowKind::Dialog;
+    desc.bounds = Rect::XYWH(120, 100, 200, 100);
+    NativeWindow* editor = backend.CreateWindow(desc, sink);
+    if (!editor) GTEST_SKIP() << "no window system";
+    desc.bounds = Rect::XYWH(400, 100, 200, 100);
+    NativeWindow* other = backend.CreateWindow(desc, sink);
+    ASSERT_NE(other, nullptr);
+    const HWND hwnd = static_cast<HWND>(Win32Backend::WindowHandle(editor));
+    backend.ShowWindow(editor, true);
+    backend.ShowWindow(other, true);
+    if (c.toolkitHolds) backend.SetMouseCapture(editor, true);
+    SetCapture(hwnd);
+    if (c.toolkitLetsGo) backend.SetMouseCapture(editor, false);
+    SetCapture(static_cast<HWND>(Win32Backend::WindowHandle(other)));
+    EXPECT_EQ(sink.captureLosses, c.losses);
+    // Taken back and lost again without the toolkit asking: nothing more.
+    SetCapture(hwnd);
+    ReleaseCapture();
+    EXPECT_EQ(sink.captureLosses, c.losses);
+    backend.DestroyWindow(other);
+    backend.DestroyWindow(editor);
   }
 }
 

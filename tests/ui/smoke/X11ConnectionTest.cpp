@@ -6,7 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/HostWindow.h"
@@ -30,7 +33,9 @@ class Sink final : public WindowEvents {
   void OnExpose(const Rect&) override {}
   void OnResized(int, int) override {}
   void OnDeactivate() override {}
+  void OnCaptureLost() override { ++captureLosses; }
   int closeRequests = 0;
+  int captureLosses = 0;
 };
 
 class X11ConnectionTest : public ::testing::Test {
@@ -244,6 +249,114 @@ TEST_F(X11ConnectionTest, DialogsAreTransientForTheHostsWindowNotItsFrame) {
   XDestroyWindow(wm, frame);
   XCloseDisplay(wm);
 }
+
+// ---- The mouse capture ----------------------------------------------------------------------
+
+// What records the order of what a window is told.
+class InputLog final : public WindowEvents {
+ public:
+  void OnMouse(const MouseInput& input) override {
+    if (input.action == MouseAction::Move) log.push_back("move");
+    if (input.action == MouseAction::Leave) log.push_back("leave");
+  }
+  void OnKey(const KeyInput&) override {}
+  void OnChar(char32_t) override {}
+  void OnCloseRequest() override { ++marks; }
+  void OnExpose(const Rect&) override {}
+  void OnResized(int, int) override {}
+  void OnDeactivate() override {}
+  void OnCaptureLost() override { log.push_back("lost"); }
+  std::vector<std::string> log;
+  int marks = 0;
+};
+
+struct CaptureCase {
+  const char* name;
+  int type;
+  int mode;
+  unsigned state;
+  bool captured;
+  std::vector<std::string> first, second;  // what the window is told of the event, sent twice
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+
+class X11CaptureLoss : public X11ConnectionTest, public ::testing::WithParamInterface<CaptureCase> {};
+
+// Events another client sends stand in for the server's: the back end reads them alike.
+TEST_P(X11CaptureLoss, AnotherClientsGrabOrAReleaseElsewhereEndsTheCaptureOnce) {
+  const CaptureCase& c = GetParam();
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) GTEST_SKIP() << "no second X connection";
+  X11Backend backend;
+  InputLog events;
+  WindowDesc desc;
+  desc.kind = WindowKind::Child;
+  desc.hostParent = host_->Handle();
+  desc.bounds = Rect::XYWH(10, 10, 100, 80);
+  NativeWindow* editor = backend.CreateWindow(desc, events);
+  if (!editor) XCloseDisplay(other);
+  ASSERT_NE(editor, nullptr);
+  backend.ShowWindow(editor, true);
+  if (c.captured) backend.SetMouseCapture(editor, true);
+  const Window xid = X11Backend::WindowId(editor);
+
+  auto sendAndDrain = [&] {
+    XEvent ev{};
+    ev.xany.type = c.type;
+    ev.xany.window = xid;
+    if (c.type == MotionNotify) {
+      ev.xmotion.state = c.state;
+      ev.xmotion.x = ev.xmotion.y = 20;
+      ev.xmotion.same_screen = True;
+    } else if (c.type == LeaveNotify) {
+      ev.xcrossing.mode = c.mode;
+      ev.xcrossing.detail = NotifyAncestor;
+      ev.xcrossing.state = c.state;
+      ev.xcrossing.same_screen = True;
+    } else {
+      ev.xfocus.mode = c.mode;
+      ev.xfocus.detail = NotifyAncestor;
+    }
+    XSendEvent(other, xid, False, NoEventMask, &ev);
+    // A close request after it marks when the back end has read it.
+    XEvent mark{};
+    mark.xclient.type = ClientMessage;
+    mark.xclient.window = xid;
+    mark.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    mark.xclient.format = 32;
+    mark.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, xid, False, NoEventMask, &mark);
+    XFlush(other);
+    const int marks = events.marks;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (events.marks == marks && std::chrono::steady_clock::now() < end) {
+      backend.ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(events.marks, marks + 1) << "the back end never read the events";
+    return std::exchange(events.log, {});
+  };
+  EXPECT_EQ(sendAndDrain(), c.first);
+  EXPECT_EQ(sendAndDrain(), c.second);
+  XCloseDisplay(other);
+  backend.DestroyWindow(editor);
+}
+
+using Told = std::vector<std::string>;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, X11CaptureLoss, ::testing::Values(
+    CaptureCase{"AnotherClientGrabsThePointer", LeaveNotify, NotifyGrab, Button1Mask, true, {"lost"}, {}},
+    CaptureCase{"AnotherClientGrabsTheKeyboard", FocusOut, NotifyGrab, 0, true, {"lost"}, {}},
+    // The loss comes first: the move must not drag on as if the button were held.
+    CaptureCase{"AMoveShowsNoButtonHeld", MotionNotify, NotifyNormal, 0, true, {"lost", "move"}, {"move"}},
+    CaptureCase{"AMoveWithTheButtonHeld", MotionNotify, NotifyNormal, Button1Mask, true, {"move"}, {"move"}},
+    CaptureCase{"ThePointerLeavesWhileHeld", LeaveNotify, NotifyNormal, Button1Mask, true, {"leave"}, {"leave"}},
+    CaptureCase{"OurOwnGrabEnds", LeaveNotify, NotifyUngrab, Button1Mask, true, {}, {}},
+    CaptureCase{"NoCaptureHeld", LeaveNotify, NotifyGrab, Button1Mask, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace gui

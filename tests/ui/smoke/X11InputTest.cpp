@@ -1,6 +1,7 @@
 // The X11 back end's translations: key symbols, modifier state, double clicks and pixels.
 #include <gtest/gtest.h>
 
+#include "platform/gui/x11/X11Capture.h"
 #include "platform/gui/x11/X11Keys.h"
 #include "platform/gui/x11/X11Pixels.h"
 
@@ -119,6 +120,32 @@ TEST(X11Pixels, PremultipliedPixelsFitTheVisualsMasks) {
       {"30-bit", 0x3FF00000, 0xFFC00, 0x3FF, 30, 0xFFFF0080, (0x3FCu << 20) | 0x200u},
   };
   for (const auto& c : cases) EXPECT_EQ(PixelPacker(c.r, c.g, c.b, c.depth).Pack(c.in), c.out) << c.what;
+}
+
+// Event types, modes and masks as X11 defines them (X11/X.h): MotionNotify 6, EnterNotify 7,
+// LeaveNotify 8, FocusOut 10, ButtonRelease 5; NotifyNormal 0, NotifyGrab 1, NotifyUngrab 2;
+// ShiftMask 1, ControlMask 4, Button1Mask 0x100, Button2Mask 0x200, Button3Mask 0x400.
+TEST(X11Capture, GrabsOfOtherClientsAndMovesWithNoButtonEndTheCapture) {
+  const struct {
+    const char* what;
+    int type, mode;
+    unsigned state;
+    bool lost;
+  } cases[] = {
+      {"pointer grabbed by another client", 8, 1, 0x100, true},
+      {"keyboard grabbed by another client", 10, 1, 0, true},
+      {"a move with no button held", 6, 0, 0x1, true},
+      {"a move with the left button held", 6, 0, 0x100, false},
+      {"a move with the right button held", 6, 0, 0x400 | 0x4, false},
+      {"a move with the middle button held", 6, 0, 0x200, false},
+      {"the pointer leaving as it moves", 8, 0, 0x100, false},
+      {"our own grab ending", 8, 2, 0, false},
+      {"focus moving on", 10, 0, 0, false},
+      {"focus leaving as our grab ends", 10, 2, 0, false},
+      {"the pointer entering under a grab", 7, 1, 0x100, false},
+      {"a release", 5, 0, 0x100, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(X11CaptureLostBy(c.type, c.mode, c.state), c.lost) << c.what;
 }
 
 }  // namespace
