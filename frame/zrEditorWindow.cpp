@@ -60,7 +60,7 @@ std::unique_ptr<IPluginEditor> TEditorWindow::Open(TVSTPluginBase& Module, void*
   }
   std::unique_ptr<IPluginEditor> editor(new TEditorWindow(form));
   form->ShowWaitingMessages();
-  gui::Pump();
+  gui::Pump(form);
   return editor;
 }
 
@@ -89,6 +89,7 @@ void TEditorWindow::GetSize(int& Width, int& Height) const {
 }
 
 void TEditorWindow::Pump() {
-  gui::Pump();
+  // Only this window's own: the other instances' windows are pumped under their own locks.
+  gui::Pump(form_);
   form_->ShowWaitingMessages();
 }

@@ -93,15 +93,24 @@ void App::ScheduleWake() {
   if (next != 0) g_backend->WakeAt(next);
 }
 
-void RunTimers(std::uint64_t now) {
-  App::DispatchScope scope;
+namespace {
+
+bool InScope(const Form* form, const Form* scope) {
+  return scope == nullptr || (form != nullptr && form->DispatchLock() == scope->DispatchLock());
+}
+
+}  // namespace
+
+void RunTimers(std::uint64_t now, const Form* scope) {
+  App::DispatchScope dispatch;
   App& app = App::Get();
   // Each round fires the earliest due timer; a fired timer is re-armed after `now`,
   // so the loop ends. Handlers may create or delete timers and forms.
   for (;;) {
     Timer* next = nullptr;
     for (Timer* t : app.timers_)
-      if (t->DueAt() != 0 && t->DueAt() <= now && (!next || t->DueAt() < next->DueAt())) next = t;
+      if (t->DueAt() != 0 && t->DueAt() <= now && (!next || t->DueAt() < next->DueAt()) && InScope(t->Owner(), scope))
+        next = t;
     if (!next) break;
     std::unique_lock<std::recursive_mutex> lock;
     if (next->Owner() != nullptr) lock = next->Owner()->LockDispatch();
@@ -119,15 +128,21 @@ void NotifyOutsideClick() {
     }
 }
 
-void Pump() {
+void Pump(const Form* scope) {
   {
-    App::DispatchScope scope;
-    if (g_backend) g_backend->ProcessEvents();
-    RunTimers(NowMs());
+    App::DispatchScope dispatch;
+    if (g_backend) {
+      if (scope) g_backend->ProcessEventsOf(scope->Native());
+      else g_backend->ProcessEvents();
+    }
+    // The scope may have closed while its input was handled.
+    if (scope && !App::Get().IsRegistered(scope)) return;
+    RunTimers(NowMs(), scope);
   }
+  if (scope && !App::Get().IsRegistered(scope)) return;
   const std::vector<Form*> forms = App::Get().Forms();
   for (Form* f : forms) {
-    if (!App::Get().IsRegistered(f)) continue;
+    if (!App::Get().IsRegistered(f) || !InScope(f, scope)) continue;
     const auto lock = f->LockDispatch();
     f->PaintDirty();
   }

@@ -11,9 +11,12 @@ class Form;
 class Timer;
 
 // Hands over queued input, fires due timers, paints dirty forms once. Never waits.
-void Pump();
-// Fires the timers due at `now` (in order of their due time).
-void RunTimers(std::uint64_t now);
+// With a scope, only for the forms that share its dispatch lock (one editor's windows): an
+// editor's pump runs under its instance's lock and must not take another instance's, which
+// that instance's own pump serves.
+void Pump(const Form* scope = nullptr);
+// Fires the timers due at `now` (in order of their due time), of the scope's forms or all.
+void RunTimers(std::uint64_t now, const Form* scope = nullptr);
 // The clock of the installed back end (0 without one).
 std::uint64_t NowMs();
 // A click landed outside every window of ours: open popups close.
@@ -47,7 +50,7 @@ class App {
  private:
   friend class Form;
   friend class Timer;
-  friend void RunTimers(std::uint64_t);
+  friend void RunTimers(std::uint64_t, const Form*);
   void Register(Form* f);
   void Unregister(Form* f);
   void AddTimer(Timer* t);

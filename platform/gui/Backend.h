@@ -97,6 +97,9 @@ class Backend {
   virtual void WakeAt(std::uint64_t ms) = 0;
   // Deliver the events already queued; never wait for more.
   virtual void ProcessEvents() = 0;
+  // The same for the events of one window and the windows it owns, where the system queues
+  // them apart (one display connection per editor); elsewhere all of them.
+  virtual void ProcessEventsOf(NativeWindow* window) { ProcessEvents(); }
 
   virtual Point CursorPos() = 0;            // screen coordinates
   virtual ShiftState MouseButtons() = 0;    // ssLeft/ssRight/ssMiddle held now

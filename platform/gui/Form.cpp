@@ -75,11 +75,15 @@ Form::Form(FormKind kind, Form* owner) : Control(nullptr), kind_(kind), owner_(o
   App::Get().Register(this);
 }
 
+std::recursive_mutex* Form::DispatchLock() const {
+  for (const Form* f = this; f != nullptr; f = f->owner_)
+    if (f->dispatchLock_ != nullptr) return f->dispatchLock_;
+  return nullptr;
+}
+
 std::unique_lock<std::recursive_mutex> Form::LockDispatch() const {
-  for (const Form* f = this; f != nullptr; f = f->owner_) {
-    if (f->dispatchLock_ != nullptr) return std::unique_lock<std::recursive_mutex>(*f->dispatchLock_);
-  }
-  return {};
+  std::recursive_mutex* lock = DispatchLock();
+  return lock ? std::unique_lock<std::recursive_mutex>(*lock) : std::unique_lock<std::recursive_mutex>();
 }
 
 Form::~Form() {

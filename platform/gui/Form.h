@@ -127,6 +127,8 @@ class Form : public Control {
   // system may deliver input from its own loop, outside any call that already holds it.
   // Forms owned by this one run under it too.
   void SetDispatchLock(std::recursive_mutex* lock) { dispatchLock_ = lock; }
+  // The lock this form's input, timers and painting run under: its own or its owner's.
+  std::recursive_mutex* DispatchLock() const;
   // The dispatch lock of this form or of its nearest owner that has one, locked; an empty
   // lock when there is none.
   std::unique_lock<std::recursive_mutex> LockDispatch() const;

@@ -234,6 +234,7 @@ struct X11Backend::Impl {
 
   void AnswerSelectionRequest(X11Connection& c, const XSelectionRequestEvent& req);
   std::string ReadForeignSelection(X11Connection& c, X11Window& requestor);
+  void ProcessEventsOf(std::vector<std::shared_ptr<X11Connection>> connections);
   void Dispatch(X11Connection& c, XEvent& ev);
   void DispatchKey(X11Connection& c, XEvent& ev);
   void DeactivatePopups();
@@ -639,11 +640,21 @@ void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
 }
 
 void X11Backend::ProcessEvents() {
-  Impl& impl = *impl_;
   wakeAt_ = 0;
+  impl_->ProcessEventsOf(impl_->connections);
+}
+
+void X11Backend::ProcessEventsOf(NativeWindow* window) {
+  auto* w = static_cast<X11Window*>(window);
+  if (!w || !w->conn) return ProcessEvents();
+  wakeAt_ = 0;
+  impl_->ProcessEventsOf({w->conn});
+}
+
+void X11Backend::Impl::ProcessEventsOf(std::vector<std::shared_ptr<X11Connection>> connections) {
+  Impl& impl = *this;
   ++impl.dispatching;
   App::DispatchScope scope;
-  const auto connections = impl.connections;
   for (const auto& conn : connections) {
     if (!Live(*conn)) continue;
     // Only what is queued now; what handlers cause waits for the next pump.

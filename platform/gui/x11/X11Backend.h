@@ -33,6 +33,7 @@ class X11Backend final : public Backend, public MouseMessageQueue {
   std::uint64_t NowMs() override;
   void WakeAt(std::uint64_t ms) override;
   void ProcessEvents() override;
+  void ProcessEventsOf(NativeWindow* window) override;
   Point CursorPos() override;
   ShiftState MouseButtons() override;
   std::string ClipboardText() override;
