@@ -584,6 +584,22 @@ ShiftState Win32Backend::MouseButtons() {
 
 Size Win32Backend::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
+Rect Win32Backend::WorkArea(NativeWindow* near, WindowKind kind) {
+  auto* w = static_cast<Win32Window*>(near);
+  HWND top = w && w->hwnd ? GetAncestor(w->hwnd, GA_ROOT) : nullptr;
+  HMONITOR monitor = top ? MonitorFromWindow(top, MONITOR_DEFAULTTONEAREST)
+                         : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (monitor && GetMonitorInfoW(monitor, &info))
+    area = {int(info.rcWork.left), int(info.rcWork.top), int(info.rcWork.right), int(info.rcWork.bottom)};
+  // Our bounds are those of the client area: the frame must fit as well.
+  const RECT frame = OuterRect(kind, Rect{0, 0, 100, 100});
+  return {area.left - int(frame.left), area.top - int(frame.top), area.right - (int(frame.right) - 100),
+          area.bottom - (int(frame.bottom) - 100)};
+}
+
 std::string Win32Backend::ModulePath() {
   std::vector<wchar_t> path(MAX_PATH);
   for (;;) {

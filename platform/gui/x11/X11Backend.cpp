@@ -792,6 +792,54 @@ Size X11Backend::ScreenSize() {
   return size;
 }
 
+namespace {
+
+// One CARDINAL property of the root window, read within bounds; `values` is empty without it.
+std::vector<long> RootCardinals(Display* d, Window root, const char* name, long maxValues) {
+  std::vector<long> values;
+  const Atom property = XInternAtom(d, name, True);
+  if (property == 0) return values;  // no client ever named it: no window manager set it
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, root, property, 0, maxValues, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && type == XA_CARDINAL && format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs
+    values.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+constexpr long kMaxDesktops = 64;
+
+}  // namespace
+
+Rect X11Backend::WorkArea(NativeWindow* near, WindowKind) {
+  auto* w = static_cast<X11Window*>(near);
+  X11Connection* c = w && Live(*w->conn) ? w->conn.get() : impl_->AnyConnection();
+  Rect area{0, 0, 1024, 768};
+  WithDisplay(c, [&](Display* d, Window root) {
+    const Rect screen{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+    area = screen;
+    const std::vector<long> desktop = RootCardinals(d, root, "_NET_CURRENT_DESKTOP", 1);
+    const long index = desktop.empty() ? 0 : desktop.front();
+    if (index < 0 || index >= kMaxDesktops) return;
+    const std::vector<long> work = RootCardinals(d, root, "_NET_WORKAREA", 4 * kMaxDesktops);
+    if (long(work.size()) < 4 * (index + 1)) return;
+    const long* v = work.data() + 4 * index;
+    const long x = v[0], y = v[1], width = v[2], height = v[3];
+    if (x < 0 || y < 0 || x >= screen.right || y >= screen.bottom || width <= 0 || height <= 0 ||
+        width > screen.right || height > screen.bottom)
+      return;
+    const Rect set = Rect::XYWH(int(x), int(y), int(width), int(height)).Intersect(screen);
+    if (!set.Empty()) area = set;
+  });
+  return area;
+}
+
 std::string X11Backend::ModulePath() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&ModuleAnchor), &info) && info.dli_fname) return info.dli_fname;
