@@ -91,6 +91,20 @@ bool ButtonHeld() {
   return GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0;
 }
 
+// A modal dialog takes the keyboard when it opens, so that Enter, Escape and typing reach it.
+// `before` had the keyboard before the dialog was shown (showing it may activate it).
+void TakeFocus(Win32Window& w, HWND before) {
+  if (before != w.hwnd) w.focusBefore = before;
+  SetFocus(w.hwnd);
+}
+
+// When it closes, the keyboard goes back to the window that had it, if that still exists and
+// is viewable (it and its parents visible), and only if the dialog still had it. Called
+// after the dialog is hidden or gone, when the system has activated some other window.
+void GiveFocusBack(HWND back, bool dialogHadFocus) {
+  if (dialogHadFocus && back && IsWindow(back) && IsWindowVisible(back)) SetFocus(back);
+}
+
 bool OpenClipboardBriefly(HWND owner) {
   // Another program may hold it for a moment; never wait long.
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -261,7 +275,9 @@ void Win32Backend::DestroyWindow(NativeWindow* handle) {
     // No more messages reach this record while and after the window goes.
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (GetCapture() == hwnd) ReleaseCapture();
+    const bool hadFocus = GetFocus() == hwnd;
     ::DestroyWindow(hwnd);
+    if (w->kind == WindowKind::Dialog) GiveFocusBack(w->focusBefore, hadFocus);
   }
   delete w;
   if (impl.windows.empty()) impl.Unregister();
@@ -280,7 +296,12 @@ void Win32Backend::ShowWindow(NativeWindow* handle, bool visible) {
   if (!w || !w->hwnd) return;
   w->visible = visible;
   if (!visible) {
+    const bool hadFocus = GetFocus() == w->hwnd;
     ::ShowWindow(w->hwnd, SW_HIDE);
+    if (w->kind == WindowKind::Dialog) {
+      GiveFocusBack(w->focusBefore, hadFocus);
+      w->focusBefore = nullptr;
+    }
     return;
   }
   w->shownOrder = ++impl_->showCounter;
@@ -288,7 +309,12 @@ void Win32Backend::ShowWindow(NativeWindow* handle, bool visible) {
     case WindowKind::Popup:
       SetWindowPos(w->hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       break;
-    case WindowKind::Dialog: ::ShowWindow(w->hwnd, SW_SHOW); break;
+    case WindowKind::Dialog: {
+      HWND before = GetFocus();
+      ::ShowWindow(w->hwnd, SW_SHOW);
+      TakeFocus(*w, before);
+      break;
+    }
     default: ::ShowWindow(w->hwnd, SW_SHOWNA); break;
   }
 }

@@ -25,6 +25,7 @@ struct Win32Window : NativeWindow {
   bool visible = false;
   bool tracking = false;  // asked for WM_MOUSELEAVE
   unsigned shownOrder = 0;
+  HWND focusBefore = nullptr;  // a dialog gives the keyboard back to it when it closes
   Utf16CharJoiner chars;
   // The last presented pixels (opaque BGRX as a DIB wants them), repainted on WM_PAINT.
   int width = 0;

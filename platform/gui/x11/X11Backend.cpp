@@ -170,6 +170,43 @@ MouseButton ButtonOf(unsigned xbutton) {
 
 void ModuleAnchor() {}
 
+// ---- Keyboard focus of dialogs ----------------------------------------------------------
+
+// Exists and is viewable: mapped, with every ancestor mapped.
+bool CanTakeFocus(X11Connection& c, Window xid) {
+  // A window that is gone answers with an error (counted by our handler), not attributes.
+  const int errorsBefore = c.errors;
+  XWindowAttributes attrs{};
+  return XGetWindowAttributes(c.display, xid, &attrs) && c.errors == errorsBefore && attrs.map_state == IsViewable;
+}
+
+// A modal dialog takes the keyboard when it opens: Enter, Escape and typing reach it at once.
+void TakeFocus(X11Window& w) {
+  X11Connection& c = *w.conn;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(c.display, &focus, &revert);
+  if (focus != w.xid) w.focusBefore = focus;
+  // Without a window manager the window is viewable now; with one, once it has mapped it.
+  w.focusOnMap = !CanTakeFocus(c, w.xid);
+  if (!w.focusOnMap) XSetInputFocus(c.display, w.xid, RevertToParent, CurrentTime);
+}
+
+// When it closes, the keyboard goes back to the window that had it, if that still exists
+// and is viewable, and only if the dialog still has it: the user may have gone elsewhere.
+void GiveFocusBack(X11Window& w) {
+  const Window back = w.focusBefore;
+  w.focusBefore = 0;
+  w.focusOnMap = false;
+  if (back == None || back == PointerRoot) return;
+  X11Connection& c = *w.conn;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(c.display, &focus, &revert);
+  if (focus != w.xid || !CanTakeFocus(c, back)) return;
+  XSetInputFocus(c.display, back, RevertToParent, CurrentTime);
+}
+
 }  // namespace
 
 struct X11Backend::Impl {
@@ -316,6 +353,7 @@ void X11Backend::DestroyWindow(NativeWindow* handle) {
   if (impl_->lastInput == w) impl_->lastInput = nullptr;
   if (Live(c)) {
     if (w->grabbed) XUngrabPointer(c.display, CurrentTime);
+    if (w->kind == WindowKind::Dialog) GiveFocusBack(*w);
     XFreeGC(c.display, w->gc);
     XDestroyWindow(c.display, w->xid);
     XFlush(c.display);
@@ -360,11 +398,13 @@ void X11Backend::ShowWindow(NativeWindow* handle, bool visible) {
     w->shownOrder = ++impl_->showCounter;
     if (w->kind == WindowKind::Dialog) SetWindowBounds(w, w->bounds);
     XMapRaised(d, w->xid);
+    if (w->kind == WindowKind::Dialog) TakeFocus(*w);
   } else {
     if (w->grabbed) {
       XUngrabPointer(d, CurrentTime);
       w->grabbed = false;
     }
+    if (w->kind == WindowKind::Dialog) GiveFocusBack(*w);
     XUnmapWindow(d, w->xid);
   }
   XFlush(d);
@@ -504,6 +544,12 @@ void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
   switch (ev.type) {
     case Expose:
       w->exposed = w->exposed.Union(Rect::XYWH(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
+      break;
+    case MapNotify:
+      if (w->focusOnMap) {
+        w->focusOnMap = false;
+        XSetInputFocus(c.display, w->xid, RevertToParent, CurrentTime);
+      }
       break;
     case ConfigureNotify: {
       const int width = ev.xconfigure.width, height = ev.xconfigure.height;
