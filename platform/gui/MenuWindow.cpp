@@ -382,8 +382,8 @@ void MenuWindow::Paint(Canvas& canvas) {
   for (int k = 0; k < 2; ++k) {
     const Color c = GetStyleFontColor(more[k] ? sfMenuItemTextNormal : sfMenuItemTextDisabled);
     const int cx = (arrows[k].left + arrows[k].right) / 2, cy = (arrows[k].top + arrows[k].bottom) / 2;
-    for (int d = 0; d < 4; ++d) {
-      const int y = k == 0 ? cy - 2 + d : cy + 1 - d;  // up: point on top; down: point below
+    for (int d = 0; d < 5; ++d) {
+      const int y = k == 0 ? cy - 2 + d : cy + 2 - d;  // up: point on top; down: point below
       canvas.FillRect({cx - d, y, cx + d + 1, y + 1}, c);
     }
   }
