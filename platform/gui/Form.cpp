@@ -120,9 +120,9 @@ Point Form::ScreenOrigin() const {
 Rect Form::WorkArea() const {
   Backend* backend = GetBackend();
   if (!backend) return {0, 0, 1 << 15, 1 << 15};
-  const Form* near = this;
-  while (near && !near->native_) near = near->owner_;
-  return backend->WorkArea(near ? near->native_ : nullptr, NativeKind(kind_));
+  const Form* holder = this;
+  while (holder && !holder->native_) holder = holder->owner_;
+  return backend->WorkArea(holder ? holder->native_ : nullptr, NativeKind(kind_));
 }
 
 void Form::CenterOver(const Form* other) {

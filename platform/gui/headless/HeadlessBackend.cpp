@@ -88,9 +88,9 @@ void HeadlessBackend::SetMouseCapture(NativeWindow* handle, bool captured) {
   if (window) window->captured = captured;
 }
 
-Rect HeadlessBackend::WorkArea(NativeWindow* near, WindowKind) {
+Rect HeadlessBackend::WorkArea(NativeWindow* handle, WindowKind) {
   if (workAreas_.empty()) return {0, 0, screen_.width, screen_.height};
-  auto* window = static_cast<HeadlessWindow*>(near);
+  auto* window = static_cast<HeadlessWindow*>(handle);
   if (!window) return workAreas_.front();
   const Rect r = ScreenBounds(window);
   const Rect* best = &workAreas_.front();

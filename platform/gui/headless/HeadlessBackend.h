@@ -50,7 +50,7 @@ class HeadlessBackend final : public Backend, public MouseMessageQueue {
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   Size ScreenSize() override { return screen_; }
   // The work area whose monitor shows most of the window (of its owner's for a child).
-  Rect WorkArea(NativeWindow* near, WindowKind kind) override;
+  Rect WorkArea(NativeWindow* window, WindowKind kind) override;
   std::string ModulePath() override { return modulePath_; }
 
   // The test's side.

@@ -610,8 +610,8 @@ ShiftState Win32Backend::MouseButtons() {
 
 Size Win32Backend::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-Rect Win32Backend::WorkArea(NativeWindow* near, WindowKind kind) {
-  auto* w = static_cast<Win32Window*>(near);
+Rect Win32Backend::WorkArea(NativeWindow* window, WindowKind kind) {
+  auto* w = static_cast<Win32Window*>(window);
   HWND top = w && w->hwnd ? GetAncestor(w->hwnd, GA_ROOT) : nullptr;
   HMONITOR monitor = top ? MonitorFromWindow(top, MONITOR_DEFAULTTONEAREST)
                          : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);

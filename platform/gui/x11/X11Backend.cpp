@@ -863,8 +863,8 @@ constexpr long kMaxDesktops = 64;
 
 }  // namespace
 
-Rect X11Backend::WorkArea(NativeWindow* near, WindowKind) {
-  auto* w = static_cast<X11Window*>(near);
+Rect X11Backend::WorkArea(NativeWindow* window, WindowKind) {
+  auto* w = static_cast<X11Window*>(window);
   X11Connection* c = w && Live(*w->conn) ? w->conn.get() : impl_->AnyConnection();
   Rect area{0, 0, 1024, 768};
   WithDisplay(c, [&](Display* d, Window root) {

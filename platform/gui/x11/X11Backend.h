@@ -40,7 +40,7 @@ class X11Backend final : public Backend, public MouseMessageQueue {
   Size ScreenSize() override;
   // The root window's _NET_WORKAREA for the current desktop when a window manager sets it,
   // else the screen. Frames are the window manager's: they are not known before mapping.
-  Rect WorkArea(NativeWindow* near, WindowKind kind) override;
+  Rect WorkArea(NativeWindow* window, WindowKind kind) override;
   std::string ModulePath() override;
 
   // For loops of our own: the connections' file descriptors, whether events are already
