@@ -158,6 +158,7 @@ MenuWindow* MenuWindow::Root() {
 void MenuWindow::Dismiss() { Root()->Close(ModalResult::Cancel); }
 
 void MenuWindow::Closed() {
+  scrollTimer_->SetEnabled(false);
   if (submenu_) CloseSubmenu();
   if (parentWindow_ && parentWindow_->submenu_ == this) parentWindow_->submenu_ = nullptr;
   if (!parentWindow_ && menu_) {
