@@ -170,6 +170,13 @@ TEST_F(LongMenuTest, AMenuTallerThanTheWorkAreaFitsItAndScrolls) {
   ui.Key(Key::End);
   EXPECT_EQ(w->Selected(), Item(199));
   EXPECT_FALSE(w->ItemRect(Item(199)).Empty());
+  // A click on the up arrow moves one row and chooses nothing.
+  const int last = w->FirstShownRow();
+  const Rect up = w->ScrollUpRect();
+  ui.Click(*w, {(up.left + up.right) / 2, (up.top + up.bottom) / 2});
+  EXPECT_EQ(w->FirstShownRow(), last - 1);
+  EXPECT_TRUE(menu.IsOpen());
+  EXPECT_EQ(chosen, -1);
   ui.Key(Key::Home);
   EXPECT_FALSE(w->ItemRect(Item(0)).Empty());
 
