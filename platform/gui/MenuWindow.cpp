@@ -178,12 +178,15 @@ int MenuWindow::RowOf(const MenuItem* item) const {
   return -1;
 }
 
-Rect MenuWindow::ItemRect(const MenuItem* item) const {
-  const int row = RowOf(item);
-  if (row < 0 || (scrolls_ && row < first_)) return {};
+Rect MenuWindow::RowRect(int row) const {
+  if (row < 0 || row >= int(rows_.size()) || (scrolls_ && row < first_)) return {};
   const Rect r = rows_[row].rect.Offset(0, RowOffset());
   return r.bottom <= ViewBottom() ? r : Rect{};
 }
+
+int MenuWindow::FirstRow() const { return scrolls_ ? first_ : 0; }
+
+Rect MenuWindow::ItemRect(const MenuItem* item) const { return RowRect(RowOf(item)); }
 
 std::string MenuWindow::ShownCaption(const MenuItem* item) const {
   const int row = RowOf(item);
@@ -191,8 +194,12 @@ std::string MenuWindow::ShownCaption(const MenuItem* item) const {
 }
 
 int MenuWindow::ShownRowAt(Point local) const {
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (ItemRect(rows_[i].item).Contains(local)) return int(i);
+  // Only the rows shown: a menu may hold thousands.
+  for (int row = FirstRow(); row < int(rows_.size()); ++row) {
+    const Rect r = RowRect(row);
+    if (r.Empty()) break;
+    if (r.Contains(local)) return row;
+  }
   return -1;
 }
 
@@ -234,7 +241,7 @@ void MenuWindow::OpenSubmenu(int row, bool selectFirst) {
   submenu_ = window;
   // Beside its row; where there is no room on the right, on the left of this window.
   const Point origin = ScreenOrigin();
-  const Rect r = ItemRect(item);
+  const Rect r = RowRect(row);
   window->PlaceBeside({origin.x + Width() - kFrame, origin.y + r.top - kFrame},
                       {origin.x + kFrame, origin.y + r.bottom + kFrame});
   window->Show();
@@ -344,16 +351,16 @@ void MenuWindow::Paint(Canvas& canvas) {
   canvas.FillRect(ClientRect(), GetColor());
   canvas.FrameRect(ClientRect(), GetStyleColor(scBorder));
   canvas.PushClip({0, ViewTop(), Width(), ViewBottom()});
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  for (int i = FirstRow(); i < int(rows_.size()); ++i) {
     const MenuItem& item = *rows_[i].item;
-    const Rect r = ItemRect(&item);
-    if (r.Empty()) continue;
+    const Rect r = RowRect(i);
+    if (r.Empty()) break;
     if (item.separator) {
       const int y = r.top + r.Height() / 2;
       canvas.FillRect({r.left + kCheckColumn, y, r.right - 4, y + 1}, GetStyleExtraColor(sxMenuSeparator));
       continue;
     }
-    const bool hot = int(i) == selected_ && item.enabled;
+    const bool hot = i == selected_ && item.enabled;
     if (hot) canvas.FillRect(r.Inflate(-1), GetStyleExtraColor(sxSelection));
     const Color text = !item.enabled ? GetStyleFontColor(sfMenuItemTextDisabled)
                        : hot         ? GetStyleFontColor(sfMenuItemTextHot)
@@ -378,7 +385,7 @@ void MenuWindow::Paint(Canvas& canvas) {
   if (!scrolls_) return;
   // The arrows: dimmed where there is nothing more that way.
   const int last = int(rows_.size()) - 1;
-  const bool more[2] = {first_ > 0, last >= 0 && ItemRect(rows_[last].item).Empty()};
+  const bool more[2] = {first_ > 0, last >= 0 && RowRect(last).Empty()};
   const Rect arrows[2] = {ScrollUpRect(), ScrollDownRect()};
   for (int k = 0; k < 2; ++k) {
     const Color c = GetStyleFontColor(more[k] ? sfMenuItemTextNormal : sfMenuItemTextDisabled);

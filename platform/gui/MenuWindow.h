@@ -75,6 +75,9 @@ class MenuWindow : public Form {
   MenuWindow* Root();
   int RowOf(const MenuItem* item) const;
   int ShownRowAt(Point local) const;
+  // A row's rectangle in this window, empty when it is scrolled out of view.
+  Rect RowRect(int row) const;
+  int FirstRow() const;
 
   PopupMenu* menu_;
   MenuItem& level_;
