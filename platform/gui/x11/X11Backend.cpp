@@ -840,8 +840,8 @@ Size X11Backend::ScreenSize() {
 
 namespace {
 
-// One CARDINAL property of the root window, read within bounds; `values` is empty without it.
-std::vector<long> RootCardinals(Display* d, Window root, const char* name, long maxValues) {
+// One CARDINAL property of a window, read within bounds; `values` is empty without it.
+std::vector<long> Cardinals(Display* d, Window window, const char* name, long maxValues) {
   std::vector<long> values;
   const Atom property = XInternAtom(d, name, True);
   if (property == 0) return values;  // no client ever named it: no window manager set it
@@ -849,7 +849,7 @@ std::vector<long> RootCardinals(Display* d, Window root, const char* name, long 
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, root, property, 0, maxValues, False, XA_CARDINAL, &type, &format, &count, &after,
+  if (XGetWindowProperty(d, window, property, 0, maxValues, False, XA_CARDINAL, &type, &format, &count, &after,
                          &data) == Success &&
       data && type == XA_CARDINAL && format == 32) {
     const long* longs = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs
@@ -860,20 +860,38 @@ std::vector<long> RootCardinals(Display* d, Window root, const char* name, long 
 }
 
 constexpr long kMaxDesktops = 64;
+constexpr long kMaxFrameEdge = 256;
+constexpr int kMaxDepth = 64;
+
+// The frame a window manager gave the top-level window that holds `w`: the property is on
+// the client's top-level window, which a reparenting window manager puts inside its own.
+std::vector<long> FrameExtentsAbove(Display* d, Window w) {
+  for (int depth = 0; depth < kMaxDepth; ++depth) {
+    std::vector<long> extents = Cardinals(d, w, "_NET_FRAME_EXTENTS", 4);
+    if (extents.size() == 4) return extents;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    w = parent;
+  }
+  return {};
+}
 
 }  // namespace
 
-Rect X11Backend::WorkArea(NativeWindow* window, WindowKind) {
+Rect X11Backend::WorkArea(NativeWindow* window, WindowKind kind) {
   auto* w = static_cast<X11Window*>(window);
   X11Connection* c = w && Live(*w->conn) ? w->conn.get() : impl_->AnyConnection();
   Rect area{0, 0, 1024, 768};
   WithDisplay(c, [&](Display* d, Window root) {
     const Rect screen{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
     area = screen;
-    const std::vector<long> desktop = RootCardinals(d, root, "_NET_CURRENT_DESKTOP", 1);
+    const std::vector<long> desktop = Cardinals(d, root, "_NET_CURRENT_DESKTOP", 1);
     const long index = desktop.empty() ? 0 : desktop.front();
     if (index < 0 || index >= kMaxDesktops) return;
-    const std::vector<long> work = RootCardinals(d, root, "_NET_WORKAREA", 4 * kMaxDesktops);
+    const std::vector<long> work = Cardinals(d, root, "_NET_WORKAREA", 4 * kMaxDesktops);
     if (long(work.size()) < 4 * (index + 1)) return;
     const long* v = work.data() + 4 * index;
     const long x = v[0], y = v[1], width = v[2], height = v[3];
@@ -883,6 +901,14 @@ Rect X11Backend::WorkArea(NativeWindow* window, WindowKind) {
     const Rect set = Rect::XYWH(int(x), int(y), int(width), int(height)).Intersect(screen);
     if (!set.Empty()) area = set;
   });
+  // A dialog's frame is the window manager's, unknown before it is mapped; the frame of the
+  // window it belongs to (the host's) is the best guess. With the default gravity the frame
+  // starts where the dialog is placed, so it takes its room at the right and the bottom.
+  if (kind == WindowKind::Dialog && c && w && Live(*w->conn)) {
+    const std::vector<long> frame = FrameExtentsAbove(c->display, w->xid);
+    if (frame.size() == 4 && std::all_of(frame.begin(), frame.end(), [](long e) { return e >= 0 && e <= kMaxFrameEdge; }))
+      area = {area.left, area.top, area.right - int(frame[0] + frame[1]), area.bottom - int(frame[2] + frame[3])};
+  }
   return area;
 }
 

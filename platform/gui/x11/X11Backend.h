@@ -39,7 +39,8 @@ class X11Backend final : public Backend, public MouseMessageQueue {
   void SetClipboardText(const std::string& text) override;
   Size ScreenSize() override;
   // The root window's _NET_WORKAREA for the current desktop when a window manager sets it,
-  // else the screen. Frames are the window manager's: they are not known before mapping.
+  // else the screen; for a dialog, less the frame the window manager gave the window's own
+  // top-level window (_NET_FRAME_EXTENTS), as a dialog's is not known before mapping.
   Rect WorkArea(NativeWindow* window, WindowKind kind) override;
   std::string ModulePath() override;
 

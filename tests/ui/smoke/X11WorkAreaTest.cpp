@@ -2,9 +2,12 @@
 // a window manager sets it, else the whole screen. Skipped without a display.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
+#include "platform/gui/HostWindow.h"
 #include "platform/gui/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -80,6 +83,55 @@ INSTANTIATE_TEST_SUITE_P(
         WorkAreaCase{"a short property: the screen", {0, 32, 640}, -1, {0, 0, -1, -1}},
         WorkAreaCase{"an empty area: the screen", {0, 32, 0, 400}, -1, {0, 0, -1, -1}},
         WorkAreaCase{"an area starting off the screen: the screen", {100000, 0, 640, 400}, -1, {0, 0, -1, -1}}));
+
+class Sink final : public WindowEvents {
+ public:
+  void OnMouse(const MouseInput&) override {}
+  void OnKey(const KeyInput&) override {}
+  void OnChar(char32_t) override {}
+  void OnCloseRequest() override {}
+  void OnExpose(const Rect&) override {}
+  void OnResized(int, int) override {}
+  void OnDeactivate() override {}
+};
+
+// A dialog's frame is not known before it is mapped: the frame the window manager gave the
+// host's window (_NET_FRAME_EXTENTS: left, right, top, bottom) takes its room at the right
+// and the bottom, where the frame of a dialog placed at the area's corner would end.
+TEST_F(X11WorkAreaTest, ADialogsAreaLeavesRoomForTheFrameOfTheHostsWindow) {
+  std::unique_ptr<HostWindow> host = HostWindow::Create("Modara frame test", 300, 200);
+  ASSERT_NE(host, nullptr);
+  const Window hostId = Window(reinterpret_cast<std::uintptr_t>(host->Handle()));
+  X11Backend backend;
+  Sink sink;
+  WindowDesc desc;
+  desc.kind = WindowKind::Child;
+  desc.hostParent = host->Handle();
+  desc.bounds = Rect::XYWH(0, 0, 100, 80);
+  NativeWindow* editor = backend.CreateWindow(desc, sink);
+  ASSERT_NE(editor, nullptr);
+  const Rect screen{0, 0, screen_.width, screen_.height};
+  EXPECT_EQ(backend.WorkArea(editor, WindowKind::Dialog), screen);
+
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  const struct {
+    std::vector<long> frame;
+    Rect expected;
+  } cases[] = {
+      {{2, 2, 24, 2}, {0, 0, screen_.width - 4, screen_.height - 26}},
+      {{0, 0, 0, 0}, screen},
+      {{2, 2, 100000, 2}, screen},  // not a frame: ignored
+      {{2, 2}, screen},             // too short: ignored
+  };
+  for (const auto& c : cases) {
+    XChangeProperty(display_, hostId, extents, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(c.frame.data()), int(c.frame.size()));
+    XSync(display_, False);
+    EXPECT_EQ(backend.WorkArea(editor, WindowKind::Dialog), c.expected) << c.frame.size() << " " << c.frame[0];
+    EXPECT_EQ(backend.WorkArea(editor, WindowKind::Popup), screen);
+  }
+  backend.DestroyWindow(editor);
+}
 
 }  // namespace
 }  // namespace gui
