@@ -81,9 +81,7 @@ TfrmMessageDlg::TfrmMessageDlg(gui::Form* owner, const std::string& msg, TMsgDlg
   lblMessage->SetCaption(NormalizeLineBreaks(msg));
   // A word longer than the wrapping width (a file path) widens the dialog rather than
   // being cut, as far as the screen allows; the wider lines may then take in more words.
-  gui::Size screen{1024, 768};
-  if (gui::Backend* backend = gui::GetBackend()) screen = backend->ScreenSize();
-  const int widest = std::max(kMaxTextWidth, screen.width - textLeft - 2 * kMargin);
+  const int widest = std::max(kMaxTextWidth, WorkArea().Width() - textLeft - 2 * kMargin);
   lblMessage->SetWidth(std::min(gui::MeasureText(font, lblMessage->LaidOutText()).width + 1, widest));
   const int textHeight = std::max(gui::MeasureText(font, lblMessage->LaidOutText()).height, gui::LineHeight(font));
   int textTop = kMargin;
@@ -135,11 +133,8 @@ TfrmMessageDlg::TfrmMessageDlg(gui::Form* owner, const std::string& msg, TMsgDlg
 }
 
 void PlaceDialogOverForm(gui::Form& dialog, const gui::Form& form) {
-  const gui::Point origin = form.ScreenOrigin();
-  // Our forms have no frame of their own: the outer size is the client size. C++ integer
-  // division truncates toward zero, as the placement requires.
-  dialog.SetBounds(origin.x + (form.Width() - dialog.Width()) / 2, origin.y + (form.Height() - dialog.Height()) / 2,
-                   dialog.Width(), dialog.Height());
+  // Centred on the form's client area, kept inside the work area of the form's monitor.
+  dialog.CenterOver(&form);
 }
 
 void ShowMessageDlg(gui::Form* form, const std::string& msg, const std::string& caption, TMsgDlgType kind,

@@ -187,7 +187,7 @@ void TfrmPresets::lstPresetsDrawItem(gui::Canvas& canvas, int index, const gui::
   const gui::Font& font = lstPresets->GetFont();
   canvas.PushClip(inner);
   canvas.DrawTextInRect(font, text, inner,
-                        gui::EllipsizeText(font, lstPresets->Items()[static_cast<size_t>(index)], inner.Width()),
+                        gui::FitText(font, lstPresets->Items()[static_cast<size_t>(index)], inner.Width()),
                         gui::HAlign::Left, gui::VAlign::Center);
   canvas.PopClip();
 }

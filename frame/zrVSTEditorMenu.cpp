@@ -236,9 +236,8 @@ void TfrmVSTEditorMenu::ShowPresetBrowser() {
   GetPresetBrowserSize(width, height);
   auto* browser = new TfrmPresets(this);
   browser->SetFreeOnClose(true);
-  const gui::Point origin = ScreenOrigin();
-  browser->SetBounds(origin.x + (ClientRect().Width() - width) / 2, origin.y + (ClientRect().Height() - height) / 2,
-                     width, height);
+  browser->SetClientSize(width, height);
+  browser->CenterOver(this);
   browser->PresetFolder = Module().PresetFolder;
   browser->CurrentPreset = Module().PresetName;
   // The browser is deleted only after this event, so its choice can still be read here.

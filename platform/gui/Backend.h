@@ -106,6 +106,10 @@ class Backend {
   virtual std::string ClipboardText() = 0;  // UTF-8
   virtual void SetClipboardText(const std::string& text) = 0;
   virtual Size ScreenSize() = 0;
+  // Where the client areas of a window of this kind may go, in screen coordinates: the work
+  // area (the screen less its panels and docks) of the monitor that holds `window`, or of the
+  // primary monitor when none is given, less the frame the system adds to such a window.
+  virtual Rect WorkArea(NativeWindow* window, WindowKind kind) = 0;
   // The file the plug-in was loaded from.
   virtual std::string ModulePath() = 0;
 };

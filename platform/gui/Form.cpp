@@ -4,6 +4,7 @@
 
 #include "platform/gui/App.h"
 #include "platform/gui/Events.h"
+#include "platform/gui/Placement.h"
 #include "platform/gui/Style.h"
 #include "platform/gui/Timer.h"
 
@@ -141,16 +142,26 @@ bool Form::ContainsScreenPoint(Point screen) const {
   return false;
 }
 
+Rect Form::WorkArea() const {
+  Backend* backend = GetBackend();
+  if (!backend) return {0, 0, 1 << 15, 1 << 15};
+  const Form* holder = this;
+  while (holder && !holder->native_) holder = holder->owner_;
+  return backend->WorkArea(holder ? holder->native_ : nullptr, NativeKind(kind_));
+}
+
 void Form::CenterOver(const Form* other) {
+  Rect area = WorkArea();
+  Rect over = area;
   if (other) {
+    // The monitor that shows the other form, with this form's frame.
+    if (Backend* backend = GetBackend(); backend && other->native_)
+      area = backend->WorkArea(other->native_, NativeKind(kind_));
     const Point o = other->ScreenOrigin();
-    SetBounds(o.x + (other->Width() - Width()) / 2, o.y + (other->Height() - Height()) / 2,
-              Width(), Height());
-    return;
+    over = Rect::XYWH(o.x, o.y, other->Width(), other->Height());
   }
-  Size screen{1024, 768};
-  if (Backend* backend = GetBackend()) screen = backend->ScreenSize();
-  SetBounds((screen.width - Width()) / 2, (screen.height - Height()) / 2, Width(), Height());
+  const Rect placed = CenterWithin(over, {Width(), Height()}, area);
+  SetBounds(placed.left, placed.top, placed.Width(), placed.Height());
 }
 
 void Form::Show() {

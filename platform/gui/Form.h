@@ -43,8 +43,12 @@ class Form : public Control {
   void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
   BorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(BorderStyle b) { borderStyle_ = b; }
-  // Centres this form over another form, or the screen when none is given.
+  // Centres this form over another form, or over the work area when none is given, and
+  // keeps it inside the work area of the monitor that holds the other form.
   void CenterOver(const Form* other);
+  // Where a window of this form may go (see Backend::WorkArea): on the monitor of its own
+  // window, or of its nearest owner that has one.
+  Rect WorkArea() const;
 
   // Showing and closing.
   void Show();

@@ -58,7 +58,9 @@ PopupMenu::~PopupMenu() {
   root->Dismiss();
 }
 
-void PopupMenu::Popup(int screenX, int screenY) {
+void PopupMenu::Popup(int screenX, int screenY) { PopupBeside({screenX, screenY}, {screenX, screenY}); }
+
+void PopupMenu::PopupBeside(Point at, Point before) {
   const std::weak_ptr<int> life = life_;
   CloseMenu();
   FireEvent(OnPopup, *this);
@@ -66,7 +68,7 @@ void PopupMenu::Popup(int screenX, int screenY) {
   Form* ownerForm = owner_ ? owner_->GetForm() : nullptr;
   auto* window = new MenuWindow(*this, root_, ownerForm, nullptr);
   window_ = window;
-  window->PlaceAt(screenX, screenY);
+  window->PlaceBeside(at, before);
   window->Show();
 }
 

@@ -63,8 +63,13 @@ class PopupMenu {
   Control* Owner() const { return owner_; }
   void SetOwner(Control* owner) { owner_ = owner; }
 
-  // Fires OnPopup, then shows the items with their top-left at the screen point.
+  // Fires OnPopup, then shows the items with their top-left at the screen point (where
+  // there is no room for that, ending there), inside the work area of the owner's monitor.
   virtual void Popup(int screenX, int screenY);
+  // The same below and right of `at`, or ending at `before` where that does not fit: a
+  // drop-down passes its button's bottom-left and top-right corners, so that it never
+  // covers its button.
+  void PopupBeside(Point at, Point before);
   void CloseMenu();
   bool IsOpen() const { return window_ != nullptr; }
   MenuWindow* Window() const { return window_; }

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/gui/App.h"
+#include "platform/gui/Placement.h"
 #include "platform/gui/Style.h"
+#include "platform/gui/TextFit.h"
+#include "platform/gui/Timer.h"
 
 namespace gui {
 
@@ -14,6 +17,12 @@ constexpr int kTextPad = 8;
 constexpr int kSeparatorHeight = 7;
 constexpr int kMinWidth = 96;
 constexpr int kFrame = 2;
+// Captions are cut at this width, or at half the work area's when that is less: a scale
+// library may hold names thousands of characters long.
+constexpr int kMaxCaptionWidth = 400;
+constexpr int kScrollArrowHeight = 16;
+constexpr unsigned kScrollIntervalMs = 50;  // while the mouse rests on an arrow
+constexpr int kWheelRows = 3;               // per notch
 
 Font ItemFont(const MenuItem& item) { return Font{"Segoe UI", 12, item.bold}; }
 int ItemHeight(const MenuItem& item) {
@@ -25,6 +34,10 @@ MenuWindow::MenuWindow(PopupMenu& menu, MenuItem& level, Form* owner, MenuWindow
     : Form(FormKind::Popup, owner), menu_(&menu), level_(level), parentWindow_(parentWindow) {
   SetFreeOnClose(true);
   SetColor(GetStyleExtraColor(sxMenuBackground));
+  scrollTimer_ = new Timer(this);
+  scrollTimer_->SetEnabled(false);
+  scrollTimer_->SetInterval(kScrollIntervalMs);
+  scrollTimer_->OnTimer = [this](Timer&) { ScrollStep(scrollDir_); };
   Layout();
 }
 
@@ -32,7 +45,9 @@ MenuWindow::~MenuWindow() = default;
 
 void MenuWindow::Layout() {
   rows_.clear();
-  int y = kFrame;
+  const Rect area = WorkArea();
+  const int captionLimit = std::max(1, std::min(kMaxCaptionWidth, area.Width() / 2));
+  int y = 0;
   int textWidth = 0;
   bool anySubmenu = false;
   // Separators never lead, trail or stand next to each other, whatever is hidden between.
@@ -45,24 +60,93 @@ void MenuWindow::Layout() {
   while (!shown.empty() && shown.back()->separator) shown.pop_back();
   for (MenuItem* item : shown) {
     const int h = ItemHeight(*item);
-    rows_.push_back({item, Rect{kFrame, y, 0, y + h}});
+    std::string caption = item->separator ? std::string() : FitText(ItemFont(*item), item->caption, captionLimit);
+    if (!item->separator) textWidth = std::max(textWidth, MeasureText(ItemFont(*item), caption).width);
+    rows_.push_back({item, Rect{kFrame, y, 0, y + h}, std::move(caption)});
     y += h;
-    if (!item->separator) textWidth = std::max(textWidth, MeasureText(ItemFont(*item), item->caption).width);
     anySubmenu = anySubmenu || item->IsSubmenu();
   }
   const int minimum = std::max(kMinWidth, parentWindow_ ? 0 : menu_->MinimumWidth);
   const int width = std::max(minimum, kCheckColumn + textWidth + kTextPad * 2 +
                                           (anySubmenu ? kArrowColumn : 0) + 2 * kFrame);
   for (auto& row : rows_) row.rect.right = width - kFrame;
-  SetBounds(Left(), Top(), width, std::max(y + kFrame, 2 * kFrame + 4));
+  SetBounds(Left(), Top(), width, std::max(y + 2 * kFrame, 2 * kFrame + 4));
+  SetShownHeight(std::min(Height(), std::max(area.Height(), 1)));
 }
 
-void MenuWindow::PlaceAt(int x, int y) {
-  Size screen{1 << 15, 1 << 15};
-  if (Backend* backend = GetBackend()) screen = backend->ScreenSize();
-  if (x + Width() > screen.width) x = std::max(0, screen.width - Width());
-  if (y + Height() > screen.height) y = std::max(0, y - Height());
-  SetBounds(x, y, Width(), Height());
+int MenuWindow::ContentHeight() const { return rows_.empty() ? 0 : rows_.back().rect.bottom; }
+
+void MenuWindow::SetShownHeight(int height) {
+  scrolls_ = ContentHeight() + 2 * kFrame > height;
+  if (scrolls_) {
+    // Room for both arrows and at least one row.
+    int tallest = 0;
+    for (const Row& row : rows_) tallest = std::max(tallest, row.rect.Height());
+    height = std::max(height, 2 * (kFrame + kScrollArrowHeight) + tallest);
+  }
+  SetBounds(Left(), Top(), Width(), height);
+  first_ = 0;
+  scrollDir_ = 0;
+  scrollTimer_->SetEnabled(false);
+  Invalidate();
+}
+
+void MenuWindow::PlaceAt(int x, int y) { PlaceBeside({x, y}, {x, y}); }
+
+void MenuWindow::PlaceBeside(Point at, Point before) {
+  const Rect area = WorkArea();
+  const int natural = ContentHeight() + 2 * kFrame;
+  const Size size{Width(), std::max(std::min(natural, area.Height()), 2 * kFrame + 4)};
+  const Rect r = PlacePopup(size, at, before, area);
+  SetBounds(r.left, r.top, r.Width(), Height());
+  if (r.Height() != Height()) SetShownHeight(r.Height());
+}
+
+Rect MenuWindow::ScrollUpRect() const {
+  return scrolls_ ? Rect{kFrame, kFrame, Width() - kFrame, kFrame + kScrollArrowHeight} : Rect{};
+}
+
+Rect MenuWindow::ScrollDownRect() const {
+  return scrolls_ ? Rect{kFrame, Height() - kFrame - kScrollArrowHeight, Width() - kFrame, Height() - kFrame}
+                  : Rect{};
+}
+
+int MenuWindow::ViewTop() const { return kFrame + (scrolls_ ? kScrollArrowHeight : 0); }
+int MenuWindow::ViewBottom() const { return Height() - kFrame - (scrolls_ ? kScrollArrowHeight : 0); }
+
+int MenuWindow::RowOffset() const {
+  const int first = scrolls_ && first_ < int(rows_.size()) ? rows_[first_].rect.top : 0;
+  return ViewTop() - first;
+}
+
+void MenuWindow::ScrollTo(int firstRow) {
+  if (!scrolls_) return;
+  // The last first row: from it on, every row fits.
+  int last = int(rows_.size()) - 1;
+  while (last > 0 && ContentHeight() - rows_[last - 1].rect.top <= ViewBottom() - ViewTop()) --last;
+  firstRow = std::clamp(firstRow, 0, std::max(last, 0));
+  if (firstRow == first_) return;
+  CloseSubmenu();
+  first_ = firstRow;
+  Invalidate();
+}
+
+void MenuWindow::ScrollIntoView(int row) {
+  if (!scrolls_ || row < 0 || row >= int(rows_.size())) return;
+  if (row < first_) {
+    ScrollTo(row);
+    return;
+  }
+  int first = first_;
+  while (first < row && rows_[row].rect.bottom - rows_[first].rect.top > ViewBottom() - ViewTop()) ++first;
+  ScrollTo(first);
+}
+
+void MenuWindow::ScrollStep(int rows) {
+  if (rows == 0) return;
+  const int before = first_;
+  ScrollTo(first_ + rows);
+  if (first_ == before) scrollTimer_->SetEnabled(false);  // at the end: nothing more to do
 }
 
 MenuWindow* MenuWindow::Root() {
@@ -74,6 +158,7 @@ MenuWindow* MenuWindow::Root() {
 void MenuWindow::Dismiss() { Root()->Close(ModalResult::Cancel); }
 
 void MenuWindow::Closed() {
+  scrollTimer_->SetEnabled(false);
   if (submenu_) CloseSubmenu();
   if (parentWindow_ && parentWindow_->submenu_ == this) parentWindow_->submenu_ = nullptr;
   if (!parentWindow_ && menu_) {
@@ -93,15 +178,34 @@ int MenuWindow::RowOf(const MenuItem* item) const {
   return -1;
 }
 
-Rect MenuWindow::ItemRect(const MenuItem* item) const {
+Rect MenuWindow::RowRect(int row) const {
+  if (row < 0 || row >= int(rows_.size()) || (scrolls_ && row < first_)) return {};
+  const Rect r = rows_[row].rect.Offset(0, RowOffset());
+  return r.bottom <= ViewBottom() ? r : Rect{};
+}
+
+int MenuWindow::FirstRow() const { return scrolls_ ? first_ : 0; }
+
+Rect MenuWindow::ItemRect(const MenuItem* item) const { return RowRect(RowOf(item)); }
+
+std::string MenuWindow::ShownCaption(const MenuItem* item) const {
   const int row = RowOf(item);
-  return row < 0 ? Rect{} : rows_[row].rect;
+  return row < 0 ? std::string() : rows_[row].caption;
+}
+
+int MenuWindow::ShownRowAt(Point local) const {
+  // Only the rows shown: a menu may hold thousands.
+  for (int row = FirstRow(); row < int(rows_.size()); ++row) {
+    const Rect r = RowRect(row);
+    if (r.Empty()) break;
+    if (r.Contains(local)) return row;
+  }
+  return -1;
 }
 
 MenuItem* MenuWindow::ItemAt(Point local) const {
-  for (const auto& row : rows_)
-    if (row.rect.Contains(local)) return row.item;
-  return nullptr;
+  const int row = ShownRowAt(local);
+  return row < 0 ? nullptr : rows_[row].item;
 }
 
 void MenuWindow::Select(int row) {
@@ -118,6 +222,7 @@ void MenuWindow::MoveSelection(int step) {
     row = row < 0 ? (step > 0 ? 0 : n - 1) : (row + step + n) % n;
     if (rows_[row].item->Selectable()) {
       Select(row);
+      ScrollIntoView(row);
       return;
     }
   }
@@ -134,12 +239,11 @@ void MenuWindow::OpenSubmenu(int row, bool selectFirst) {
   Select(row);
   auto* window = new MenuWindow(*menu_, *item, this, this);
   submenu_ = window;
+  // Beside its row; where there is no room on the right, on the left of this window.
   const Point origin = ScreenOrigin();
-  int x = origin.x + Width() - kFrame;
-  Size screen{1 << 15, 1 << 15};
-  if (Backend* backend = GetBackend()) screen = backend->ScreenSize();
-  if (x + window->Width() > screen.width) x = std::max(0, origin.x - window->Width() + kFrame);
-  window->PlaceAt(x, origin.y + rows_[row].rect.top - kFrame);
+  const Rect r = RowRect(row);
+  window->PlaceBeside({origin.x + Width() - kFrame, origin.y + r.top - kFrame},
+                      {origin.x + kFrame, origin.y + r.bottom + kFrame});
   window->Show();
   if (selectFirst) window->MoveSelection(1);
 }
@@ -165,12 +269,23 @@ void MenuWindow::Activate(int row) {
 }
 
 void MenuWindow::MouseDown(MouseButton, ShiftState, int x, int y) {
-  const int row = RowOf(ItemAt({x, y}));
+  if (ScrollUpRect().Contains({x, y}) || ScrollDownRect().Contains({x, y})) {
+    ScrollStep(ScrollUpRect().Contains({x, y}) ? -1 : 1);
+    return;
+  }
+  const int row = ShownRowAt({x, y});
   if (row >= 0 && rows_[row].item->IsSubmenu()) OpenSubmenu(row, false);
 }
 
 void MenuWindow::MouseMove(ShiftState, int x, int y) {
-  const int row = RowOf(ItemAt({x, y}));
+  // Resting on an arrow scrolls, as platform menus do.
+  const int dir = ScrollUpRect().Contains({x, y}) ? -1 : ScrollDownRect().Contains({x, y}) ? 1 : 0;
+  if (dir != scrollDir_) {
+    scrollDir_ = dir;
+    scrollTimer_->SetEnabled(dir != 0);
+  }
+  if (dir != 0) return;
+  const int row = ShownRowAt({x, y});
   if (row < 0) return;
   if (!rows_[row].item->Selectable()) {
     Select(-1);
@@ -184,18 +299,35 @@ void MenuWindow::MouseMove(ShiftState, int x, int y) {
 }
 
 void MenuWindow::MouseUp(MouseButton, ShiftState, int x, int y) {
-  const int row = RowOf(ItemAt({x, y}));
+  const int row = ShownRowAt({x, y});
   if (row >= 0 && !rows_[row].item->IsSubmenu()) Activate(row);
 }
 
 void MenuWindow::MouseLeave() {
+  scrollDir_ = 0;
+  scrollTimer_->SetEnabled(false);
   if (!submenu_) Select(-1);
+}
+
+bool MenuWindow::MouseWheel(ShiftState, int delta, Point) {
+  if (!scrolls_ || delta == 0) return true;
+  const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+  ScrollStep(-notches * kWheelRows);
+  return true;
 }
 
 void MenuWindow::KeyDown(Key& key, ShiftState) {
   switch (key) {
     case Key::Down: MoveSelection(1); break;
     case Key::Up: MoveSelection(-1); break;
+    case Key::Home:
+      selected_ = -1;
+      MoveSelection(1);
+      break;
+    case Key::End:
+      selected_ = -1;
+      MoveSelection(-1);
+      break;
     case Key::Enter:
     case Key::Space: Activate(selected_); break;
     case Key::Right:
@@ -218,15 +350,17 @@ void MenuWindow::KeyDown(Key& key, ShiftState) {
 void MenuWindow::Paint(Canvas& canvas) {
   canvas.FillRect(ClientRect(), GetColor());
   canvas.FrameRect(ClientRect(), GetStyleColor(scBorder));
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  canvas.PushClip({0, ViewTop(), Width(), ViewBottom()});
+  for (int i = FirstRow(); i < int(rows_.size()); ++i) {
     const MenuItem& item = *rows_[i].item;
-    const Rect r = rows_[i].rect;
+    const Rect r = RowRect(i);
+    if (r.Empty()) break;
     if (item.separator) {
       const int y = r.top + r.Height() / 2;
       canvas.FillRect({r.left + kCheckColumn, y, r.right - 4, y + 1}, GetStyleExtraColor(sxMenuSeparator));
       continue;
     }
-    const bool hot = int(i) == selected_ && item.enabled;
+    const bool hot = i == selected_ && item.enabled;
     if (hot) canvas.FillRect(r.Inflate(-1), GetStyleExtraColor(sxSelection));
     const Color text = !item.enabled ? GetStyleFontColor(sfMenuItemTextDisabled)
                        : hot         ? GetStyleFontColor(sfMenuItemTextHot)
@@ -241,10 +375,24 @@ void MenuWindow::Paint(Canvas& canvas) {
     // Layout reserves the arrow column only when the level has submenus.
     const int textRight = r.right - (item.IsSubmenu() ? kArrowColumn : kTextPad);
     canvas.DrawTextInRect(ItemFont(item), text, {r.left + kCheckColumn + kTextPad, r.top, textRight, r.bottom},
-                          item.caption, HAlign::Left, VAlign::Center);
+                          rows_[i].caption, HAlign::Left, VAlign::Center);
     if (item.IsSubmenu()) {
       const int ax = r.right - kArrowColumn / 2 - 2, ay = r.top + r.Height() / 2;
       for (int k = 0; k < 4; ++k) canvas.FillRect({ax + k, ay - 3 + k, ax + k + 1, ay + 4 - k}, text);
+    }
+  }
+  canvas.PopClip();
+  if (!scrolls_) return;
+  // The arrows: dimmed where there is nothing more that way.
+  const int last = int(rows_.size()) - 1;
+  const bool more[2] = {first_ > 0, last >= 0 && RowRect(last).Empty()};
+  const Rect arrows[2] = {ScrollUpRect(), ScrollDownRect()};
+  for (int k = 0; k < 2; ++k) {
+    const Color c = GetStyleFontColor(more[k] ? sfMenuItemTextNormal : sfMenuItemTextDisabled);
+    const int cx = (arrows[k].left + arrows[k].right) / 2, cy = (arrows[k].top + arrows[k].bottom) / 2;
+    for (int d = 0; d < 5; ++d) {
+      const int y = k == 0 ? cy - 2 + d : cy + 2 - d;  // up: point on top; down: point below
+      canvas.FillRect({cx - d, y, cx + d + 1, y + 1}, c);
     }
   }
 }

@@ -29,9 +29,10 @@ void SpeedButton::DropDown() {
     m.OnClosed = previous;
     if (previous) previous(m);
   };
-  const Point p = ClientToScreen({0, Height()});
+  const Point bottomLeft = ClientToScreen({0, Height()});
+  const Point topRight = ClientToScreen({Width(), 0});
   menu->MinimumWidth = Width();
-  menu->Popup(p.x, p.y);
+  menu->PopupBeside(bottomLeft, topRight);
 }
 
 void SpeedButton::MouseDown(MouseButton button, ShiftState shift, int x, int y) {

@@ -1,5 +1,4 @@
-// Fitting one line of text into a width: what does not fit is cut at a character boundary
-// and ends in an ellipsis.
+// One line of text cut to a width with an ellipsis, for captions and names of any length.
 #pragma once
 
 #include <string>
@@ -9,9 +8,9 @@
 
 namespace gui {
 
-// The text itself when it fits in maxWidth pixels; otherwise its longest start that, with
-// trailing blanks dropped and "…" (U+2026) added, fits. Never cut inside a UTF-8 character.
-// Just "…" when not even one character fits.
-std::string EllipsizeText(const Font& font, std::string_view text, int maxWidth);
+// `text` when it is at most `maxWidth` pixels wide; otherwise its longest start that, cut
+// between characters, with trailing blanks dropped and "…" (U+2026) after it, fits. Just "…"
+// when not even one character fits. Measures only a bounded start of a long text.
+std::string FitText(const Font& font, std::string_view text, int maxWidth);
 
 }  // namespace gui

@@ -19,7 +19,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-TEST(EllipsizeText, CutsWhatDoesNotFitAtACharacterAndEndsInAnEllipsis) {
+TEST(FitText, CutsWhatDoesNotFitAtACharacterAndEndsInAnEllipsis) {
   struct Case {
     std::string text;
     int widthOf;  // the width allowed: that of the text's first `widthOf` bytes plus "…", or -1 for all
@@ -38,7 +38,7 @@ TEST(EllipsizeText, CutsWhatDoesNotFitAtACharacterAndEndsInAnEllipsis) {
     const int full = MeasureText(kFont, c.text).width;
     const int width =
         c.widthOf < 0 ? full : MeasureText(kFont, c.text.substr(0, std::size_t(c.widthOf)) + kEllipsis).width;
-    const std::string fitted = EllipsizeText(kFont, c.text, width);
+    const std::string fitted = FitText(kFont, c.text, width);
     EXPECT_LE(MeasureText(kFont, fitted).width, std::max(width, MeasureText(kFont, kEllipsis).width));
     if (c.widthOf < 0) {
       EXPECT_EQ(fitted, c.text);
@@ -54,11 +54,11 @@ TEST(EllipsizeText, CutsWhatDoesNotFitAtACharacterAndEndsInAnEllipsis) {
   }
 }
 
-TEST(EllipsizeText, OneMoreCharacterWouldNotFit) {
+TEST(FitText, OneMoreCharacterWouldNotFit) {
   const std::string text = "Pentatonic Lead over Whole Tone Pads";
   for (int width = 10; width < MeasureText(kFont, text).width; width += 7) {
     SCOPED_TRACE(width);
-    const std::string fitted = EllipsizeText(kFont, text, width);
+    const std::string fitted = FitText(kFont, text, width);
     const std::string kept = fitted.substr(0, fitted.size() - kEllipsis.size());
     if (kept.size() >= text.size()) continue;
     std::string longer = text.substr(0, kept.size() + 1);

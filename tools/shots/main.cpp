@@ -10,6 +10,9 @@
 //     note-<skin>.png       the note popup of the E key, its target checked
 //     scales-<skin>.png     the scale menu with the "Jazz" group open and its scale checked
 //     chord-<skin>.png      a chord the host plays, highlighted, with the information line
+//   and once, in the first skin:
+//     scales-long.png       a scale menu of 400 scales, some with very long names, taller
+//                           than the work area: scrolled a little, long names cut with "…"
 //
 //   modara-shots --guide DIR  the same, with a user guide in the data folder, so that the main
 //                             menu shows Open User Guide (the pictures of the guide itself)
@@ -84,6 +87,30 @@ bool WriteScaleLibrary(const std::string& folder) {
   std::string content;
   for (const auto& line : lines) content += line + "\r\n";
   return os::WriteFileAtomic(folder + os::PathSeparator + scales::kScaleFileName, content.data(), content.size());
+}
+
+// A library far taller than the screen, with names of every length up to thousands of
+// characters, in its own data folder.
+bool WriteLongScaleLibrary(const std::string& folder) {
+  std::string content;
+  for (int i = 0; i < 400; ++i) {
+    std::string name = "Scale " + std::to_string(i + 1);
+    if (i % 7 == 3) name += " from a collection of modes whose names run on and on";
+    if (i == 5) {
+      for (int k = 0; k < 200; ++k) name += " and a name thousands of characters long";
+    }
+    content += name + ";0,2,4,5,7,9,11\r\n";
+  }
+  return os::CreateFolders(folder) &&
+         os::WriteFileAtomic(folder + os::PathSeparator + scales::kScaleFileName, content.data(), content.size());
+}
+
+void SetDataFolder(const std::string& folder) {
+#ifdef _WIN32
+  _putenv_s("MODARA_DATA_DIR", folder.c_str());
+#else
+  setenv("MODARA_DATA_DIR", folder.c_str(), 1);
+#endif
 }
 
 bool Write(const Image& image, const std::string& path) {
@@ -235,6 +262,42 @@ bool ShootSkin(int skin, const std::string& dir) {
   return ok;
 }
 
+// The scale menu of a long library on a screen with a panel at its top: it fits the work
+// area and scrolls; the mouse rests on an item after a notch of the wheel.
+bool ShootLongScaleMenu(const std::string& dir, const std::string& data) {
+  const std::string longData = dir + os::PathSeparator + "data-long";
+  if (!WriteLongScaleLibrary(longData)) return false;
+  SetDataFolder(longData);
+  HeadlessSession ui;
+  ui.Backend().SetScreenSize({1280, 900});
+  ui.Backend().SetWorkArea({0, 28, 1280, 900});
+  ui.Backend().SetHostOrigin({40, 120});
+  auto* module = new TVSTPlugin(PluginEditorLibrary());
+  bool ok = module->Create();
+  vst::AEffect* effect = ok ? module->Effect() : nullptr;
+  if (ok && effect->dispatcher(effect, vst::effEditOpen, 0, 0, ui.HostWindow(), 0.0f) != 1) ok = false;
+  if (ok) {
+    auto* window = dynamic_cast<TEditorWindow*>(module->Editor());
+    auto& form = static_cast<TfrmEditor&>(window->Form());
+    ui.Click(*form.btnScale);
+    MenuWindow* menu = ui.OpenMenu();
+    ok = menu != nullptr && menu->Scrolls();
+    if (ok) {
+      ui.Wheel(*menu, -120);
+      const Rect r = menu->ItemRect(menu->Level().Item(7));
+      ui.MouseMove(*menu, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      ok = Write(Screen(ui), dir + "/scales-long.png");
+    } else {
+      std::fprintf(stderr, "modara-shots: the long scale menu did not open scrolling\n");
+    }
+    CloseMenus(ui);
+    effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0.0f);
+  }
+  if (effect) effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+  SetDataFolder(data);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,11 +314,7 @@ int main(int argc, char** argv) {
   // The plug-in's data folder: a fresh one inside DIR, never the user's.
   const std::string data = dir + os::PathSeparator + "data";
   os::CreateFolders(data);
-#ifdef _WIN32
-  _putenv_s("MODARA_DATA_DIR", data.c_str());
-#else
-  setenv("MODARA_DATA_DIR", data.c_str(), 1);
-#endif
+  SetDataFolder(data);
   if (!WriteScaleLibrary(data)) {
     std::fprintf(stderr, "modara-shots: cannot write the scale library into %s\n", data.c_str());
     return 1;
@@ -271,5 +330,6 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   for (int skin = 0; skin < kStyleCount; ++skin) ok &= ShootSkin(skin, dir);
+  ok &= ShootLongScaleMenu(dir, data);
   return ok ? 0 : 1;
 }

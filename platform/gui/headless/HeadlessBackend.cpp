@@ -89,6 +89,24 @@ void HeadlessBackend::SetMouseCapture(NativeWindow* handle, bool captured) {
   if (window) window->captured = captured;
 }
 
+Rect HeadlessBackend::WorkArea(NativeWindow* handle, WindowKind) {
+  if (workAreas_.empty()) return {0, 0, screen_.width, screen_.height};
+  auto* window = static_cast<HeadlessWindow*>(handle);
+  if (!window) return workAreas_.front();
+  const Rect r = ScreenBounds(window);
+  const Rect* best = &workAreas_.front();
+  long bestShare = 0;
+  for (const Rect& area : workAreas_) {
+    const Rect common = area.Intersect(r);
+    const long share = common.Empty() ? 0 : long(common.Width()) * common.Height();
+    if (share > bestShare) {
+      best = &area;
+      bestShare = share;
+    }
+  }
+  return *best;
+}
+
 std::vector<HeadlessWindow*> HeadlessBackend::VisibleWindows() const {
   std::vector<HeadlessWindow*> result;
   for (const auto& w : windows_)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Backend.h"
@@ -49,11 +50,17 @@ class HeadlessBackend final : public Backend, public MouseMessageQueue {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   Size ScreenSize() override { return screen_; }
+  // The work area whose monitor shows most of the window (of its owner's for a child).
+  Rect WorkArea(NativeWindow* window, WindowKind kind) override;
   std::string ModulePath() override { return modulePath_; }
 
   // The test's side.
   void SetClock(std::uint64_t ms) { now_ = ms; }
   void SetScreenSize(Size s) { screen_ = s; }
+  // The work areas of the monitors, the primary first; none (the default) means one monitor
+  // whose work area is the whole screen.
+  void SetWorkAreas(std::vector<Rect> areas) { workAreas_ = std::move(areas); }
+  void SetWorkArea(const Rect& area) { workAreas_ = {area}; }
   void SetModulePath(const std::string& path) { modulePath_ = path; }
   // Where child windows of the host sit on the screen.
   void SetHostOrigin(Point p) { hostOrigin_ = p; }
@@ -98,6 +105,7 @@ class HeadlessBackend final : public Backend, public MouseMessageQueue {
   int hoverId_ = 0;
   std::string clipboard_;
   Size screen_{1920, 1080};
+  std::vector<Rect> workAreas_;
   Point hostOrigin_{100, 100};
   std::string modulePath_ = "Modara.so";
 };

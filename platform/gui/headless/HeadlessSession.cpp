@@ -105,7 +105,16 @@ bool HeadlessSession::ChooseMenuItem(const std::string& caption) {
   for (MenuWindow* window = OpenMenu(); window; window = window->ParentWindow()) {
     for (const auto& item : window->Level().Items()) {
       if (!item->visible || item->separator || item->caption != caption) continue;
-      const Rect r = window->ItemRect(item.get());
+      Rect r = window->ItemRect(item.get());
+      // Scrolled out of view: the wheel brings it in, as a person would scroll to it.
+      for (int dir : {120, -120}) {
+        int last = -1;
+        while (r.Empty() && window->Scrolls() && window->FirstShownRow() != last) {
+          last = window->FirstShownRow();
+          Wheel(*window, dir);
+          r = window->ItemRect(item.get());
+        }
+      }
       if (r.Empty()) continue;
       Click(*window, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
       return true;

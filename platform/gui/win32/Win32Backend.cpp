@@ -93,6 +93,20 @@ bool ButtonHeld() {
   return GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0;
 }
 
+// A modal dialog takes the keyboard when it opens, so that Enter, Escape and typing reach it.
+// `before` had the keyboard before the dialog was shown (showing it may activate it).
+void TakeFocus(Win32Window& w, HWND before) {
+  if (before != w.hwnd) w.focusBefore = before;
+  SetFocus(w.hwnd);
+}
+
+// When it closes, the keyboard goes back to the window that had it, if that still exists and
+// is viewable (it and its parents visible), and only if the dialog still had it. Called
+// after the dialog is hidden or gone, when the system has activated some other window.
+void GiveFocusBack(HWND back, bool dialogHadFocus) {
+  if (dialogHadFocus && back && IsWindow(back) && IsWindowVisible(back)) SetFocus(back);
+}
+
 bool OpenClipboardBriefly(HWND owner) {
   // Another program may hold it for a moment; never wait long.
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -264,7 +278,9 @@ void Win32Backend::DestroyWindow(NativeWindow* handle) {
     // No more messages reach this record while and after the window goes.
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (GetCapture() == hwnd) ReleaseCapture();
+    const bool hadFocus = GetFocus() == hwnd;
     ::DestroyWindow(hwnd);
+    if (w->kind == WindowKind::Dialog) GiveFocusBack(w->focusBefore, hadFocus);
   }
   delete w;
   if (impl.windows.empty()) impl.Unregister();
@@ -283,7 +299,12 @@ void Win32Backend::ShowWindow(NativeWindow* handle, bool visible) {
   if (!w || !w->hwnd) return;
   w->visible = visible;
   if (!visible) {
+    const bool hadFocus = GetFocus() == w->hwnd;
     ::ShowWindow(w->hwnd, SW_HIDE);
+    if (w->kind == WindowKind::Dialog) {
+      GiveFocusBack(w->focusBefore, hadFocus);
+      w->focusBefore = nullptr;
+    }
     return;
   }
   w->shownOrder = ++impl_->showCounter;
@@ -291,7 +312,12 @@ void Win32Backend::ShowWindow(NativeWindow* handle, bool visible) {
     case WindowKind::Popup:
       SetWindowPos(w->hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       break;
-    case WindowKind::Dialog: ::ShowWindow(w->hwnd, SW_SHOW); break;
+    case WindowKind::Dialog: {
+      HWND before = GetFocus();
+      ::ShowWindow(w->hwnd, SW_SHOW);
+      TakeFocus(*w, before);
+      break;
+    }
     default: ::ShowWindow(w->hwnd, SW_SHOWNA); break;
   }
 }
@@ -595,6 +621,22 @@ ShiftState Win32Backend::MouseButtons() {
 }
 
 Size Win32Backend::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+Rect Win32Backend::WorkArea(NativeWindow* window, WindowKind kind) {
+  auto* w = static_cast<Win32Window*>(window);
+  HWND top = w && w->hwnd ? GetAncestor(w->hwnd, GA_ROOT) : nullptr;
+  HMONITOR monitor = top ? MonitorFromWindow(top, MONITOR_DEFAULTTONEAREST)
+                         : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (monitor && GetMonitorInfoW(monitor, &info))
+    area = {int(info.rcWork.left), int(info.rcWork.top), int(info.rcWork.right), int(info.rcWork.bottom)};
+  // Our bounds are those of the client area: the frame must fit as well.
+  const RECT frame = OuterRect(kind, Rect{0, 0, 100, 100});
+  return {area.left - int(frame.left), area.top - int(frame.top), area.right - (int(frame.right) - 100),
+          area.bottom - (int(frame.bottom) - 100)};
+}
 
 std::string Win32Backend::ModulePath() {
   std::vector<wchar_t> path(MAX_PATH);

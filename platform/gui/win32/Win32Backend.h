@@ -36,6 +36,9 @@ class Win32Backend final : public Backend, public MouseMessageQueue {
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
   Size ScreenSize() override;
+  // The work area of the monitor that holds `window` (MonitorFromWindow), less the frame of a
+  // window of this kind.
+  Rect WorkArea(NativeWindow* window, WindowKind kind) override;
   std::string ModulePath() override;
 
   // The window class's name while one is registered (empty otherwise).

@@ -27,6 +27,7 @@ struct Win32Window : NativeWindow {
   bool tracking = false;  // asked for WM_MOUSELEAVE
   bool captured = false;  // the toolkit holds the mouse capture here
   unsigned shownOrder = 0;
+  HWND focusBefore = nullptr;  // a dialog gives the keyboard back to it when it closes
   Utf16CharJoiner chars;
   // The last presented pixels (opaque BGRX as a DIB wants them), repainted on WM_PAINT.
   int width = 0;

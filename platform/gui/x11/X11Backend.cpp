@@ -194,6 +194,43 @@ MouseButton ButtonOf(unsigned xbutton) {
 
 void ModuleAnchor() {}
 
+// ---- Keyboard focus of dialogs ----------------------------------------------------------
+
+// Exists and is viewable: mapped, with every ancestor mapped.
+bool CanTakeFocus(X11Connection& c, Window xid) {
+  // A window that is gone answers with an error (counted by our handler), not attributes.
+  const int errorsBefore = c.errors;
+  XWindowAttributes attrs{};
+  return XGetWindowAttributes(c.display, xid, &attrs) && c.errors == errorsBefore && attrs.map_state == IsViewable;
+}
+
+// A modal dialog takes the keyboard when it opens: Enter, Escape and typing reach it at once.
+void TakeFocus(X11Window& w) {
+  X11Connection& c = *w.conn;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(c.display, &focus, &revert);
+  if (focus != w.xid) w.focusBefore = focus;
+  // Without a window manager the window is viewable now; with one, once it has mapped it.
+  w.focusOnMap = !CanTakeFocus(c, w.xid);
+  if (!w.focusOnMap) XSetInputFocus(c.display, w.xid, RevertToParent, CurrentTime);
+}
+
+// When it closes, the keyboard goes back to the window that had it, if that still exists
+// and is viewable, and only if the dialog still has it: the user may have gone elsewhere.
+void GiveFocusBack(X11Window& w) {
+  const Window back = w.focusBefore;
+  w.focusBefore = 0;
+  w.focusOnMap = false;
+  if (back == None || back == PointerRoot) return;
+  X11Connection& c = *w.conn;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(c.display, &focus, &revert);
+  if (focus != w.xid || !CanTakeFocus(c, back)) return;
+  XSetInputFocus(c.display, back, RevertToParent, CurrentTime);
+}
+
 }  // namespace
 
 struct X11Backend::Impl {
@@ -343,6 +380,7 @@ void X11Backend::DestroyWindow(NativeWindow* handle) {
   if (impl_->lastInput == w) impl_->lastInput = nullptr;
   if (Live(c)) {
     if (w->grabbed) XUngrabPointer(c.display, CurrentTime);
+    if (w->kind == WindowKind::Dialog) GiveFocusBack(*w);
     XFreeGC(c.display, w->gc);
     XDestroyWindow(c.display, w->xid);
     XFlush(c.display);
@@ -387,11 +425,13 @@ void X11Backend::ShowWindow(NativeWindow* handle, bool visible) {
     w->shownOrder = ++impl_->showCounter;
     if (w->kind == WindowKind::Dialog) SetWindowBounds(w, w->bounds);
     XMapRaised(d, w->xid);
+    if (w->kind == WindowKind::Dialog) TakeFocus(*w);
   } else {
     if (w->grabbed) {
       XUngrabPointer(d, CurrentTime);
       w->grabbed = false;
     }
+    if (w->kind == WindowKind::Dialog) GiveFocusBack(*w);
     XUnmapWindow(d, w->xid);
   }
   XFlush(d);
@@ -541,6 +581,12 @@ void X11Backend::Impl::Dispatch(X11Connection& c, XEvent& ev) {
   switch (ev.type) {
     case Expose:
       w->exposed = w->exposed.Union(Rect::XYWH(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height));
+      break;
+    case MapNotify:
+      if (w->focusOnMap) {
+        w->focusOnMap = false;
+        XSetInputFocus(c.display, w->xid, RevertToParent, CurrentTime);
+      }
       break;
     case ConfigureNotify: {
       const int width = ev.xconfigure.width, height = ev.xconfigure.height;
@@ -837,6 +883,80 @@ Size X11Backend::ScreenSize() {
     size = {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
   });
   return size;
+}
+
+namespace {
+
+// One CARDINAL property of a window, read within bounds; `values` is empty without it.
+std::vector<long> Cardinals(Display* d, Window window, const char* name, long maxValues) {
+  std::vector<long> values;
+  const Atom property = XInternAtom(d, name, True);
+  if (property == 0) return values;  // no client ever named it: no window manager set it
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, window, property, 0, maxValues, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && type == XA_CARDINAL && format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs
+    values.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+constexpr long kMaxDesktops = 64;
+constexpr long kMaxFrameEdge = 256;
+constexpr int kMaxDepth = 64;
+
+// The frame a window manager gave the top-level window that holds `w`: the property is on
+// the client's top-level window, which a reparenting window manager puts inside its own.
+std::vector<long> FrameExtentsAbove(Display* d, Window w) {
+  for (int depth = 0; depth < kMaxDepth; ++depth) {
+    std::vector<long> extents = Cardinals(d, w, "_NET_FRAME_EXTENTS", 4);
+    if (extents.size() == 4) return extents;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    w = parent;
+  }
+  return {};
+}
+
+}  // namespace
+
+Rect X11Backend::WorkArea(NativeWindow* window, WindowKind kind) {
+  auto* w = static_cast<X11Window*>(window);
+  X11Connection* c = w && Live(*w->conn) ? w->conn.get() : impl_->AnyConnection();
+  Rect area{0, 0, 1024, 768};
+  WithDisplay(c, [&](Display* d, Window root) {
+    const Rect screen{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+    area = screen;
+    const std::vector<long> desktop = Cardinals(d, root, "_NET_CURRENT_DESKTOP", 1);
+    const long index = desktop.empty() ? 0 : desktop.front();
+    if (index < 0 || index >= kMaxDesktops) return;
+    const std::vector<long> work = Cardinals(d, root, "_NET_WORKAREA", 4 * kMaxDesktops);
+    if (long(work.size()) < 4 * (index + 1)) return;
+    const long* v = work.data() + 4 * index;
+    const long x = v[0], y = v[1], width = v[2], height = v[3];
+    if (x < 0 || y < 0 || x >= screen.right || y >= screen.bottom || width <= 0 || height <= 0 ||
+        width > screen.right || height > screen.bottom)
+      return;
+    const Rect set = Rect::XYWH(int(x), int(y), int(width), int(height)).Intersect(screen);
+    if (!set.Empty()) area = set;
+  });
+  // A dialog's frame is the window manager's, unknown before it is mapped; the frame of the
+  // window it belongs to (the host's) is the best guess. With the default gravity the frame
+  // starts where the dialog is placed, so it takes its room at the right and the bottom.
+  if (kind == WindowKind::Dialog && c && w && Live(*w->conn)) {
+    const std::vector<long> frame = FrameExtentsAbove(c->display, w->xid);
+    if (frame.size() == 4 && std::all_of(frame.begin(), frame.end(), [](long e) { return e >= 0 && e <= kMaxFrameEdge; }))
+      area = {area.left, area.top, area.right - int(frame[0] + frame[1]), area.bottom - int(frame[2] + frame[3])};
+  }
+  return area;
 }
 
 std::string X11Backend::ModulePath() {

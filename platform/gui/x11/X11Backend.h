@@ -39,6 +39,10 @@ class X11Backend final : public Backend, public MouseMessageQueue {
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
   Size ScreenSize() override;
+  // The root window's _NET_WORKAREA for the current desktop when a window manager sets it,
+  // else the screen; for a dialog, less the frame the window manager gave the window's own
+  // top-level window (_NET_FRAME_EXTENTS), as a dialog's is not known before mapping.
+  Rect WorkArea(NativeWindow* window, WindowKind kind) override;
   std::string ModulePath() override;
 
   // For loops of our own: the connections' file descriptors, whether events are already

@@ -52,6 +52,10 @@ struct X11Window : NativeWindow {
   bool grabbed = false;     // an active pointer grab of ours
   bool captured = false;    // the toolkit holds the mouse capture here (grabbed or not)
   unsigned shownOrder = 0;  // later shows are on top
+  // A dialog takes the keyboard when it is shown (once it is mapped, under a window
+  // manager) and gives it back to the window that had it.
+  bool focusOnMap = false;
+  Window focusBefore = 0;
   Rect exposed;             // merged until the end of the pump
   std::vector<std::uint32_t> scratch;
 };

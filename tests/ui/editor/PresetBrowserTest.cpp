@@ -301,7 +301,7 @@ TEST_F(PresetBrowserTest, PresetsThatFitTheColumnsNeedNoScrollBar) {
   }
 }
 
-// A name too wide for its column is drawn as EllipsizeText gives it: cut at a character and
+// A name too wide for its column is drawn as FitText gives it: cut at a character and
 // ended with "…", not cut through a letter at the column's edge.
 TEST_F(PresetBrowserTest, ANameWiderThanItsColumnEndsInAnEllipsis) {
   const std::string name = "A rather long preset name that is cut \xE2\x99\xAF\xE2\x99\xAF";
@@ -324,7 +324,7 @@ TEST_F(PresetBrowserTest, ANameWiderThanItsColumnEndsInAnEllipsis) {
   const gui::Rect local{0, 0, item.Width(), item.Height()};
   canvas.FillRect(local, gui::GetStyleColor(gui::scListBox));
   const gui::Rect inner{4, 0, item.Width() - 4, item.Height()};
-  const std::string fitted = gui::EllipsizeText(list.GetFont(), name, inner.Width());
+  const std::string fitted = gui::FitText(list.GetFont(), name, inner.Width());
   ASSERT_NE(fitted, name);
   canvas.PushClip(inner);
   canvas.DrawTextInRect(list.GetFont(), gui::GetStyleFontColor(gui::sfListItemTextNormal), inner, fitted,
