@@ -70,8 +70,30 @@ void MenuWindow::Layout() {
   const int width = std::max(minimum, kCheckColumn + textWidth + kTextPad * 2 +
                                           (anySubmenu ? kArrowColumn : 0) + 2 * kFrame);
   for (auto& row : rows_) row.rect.right = width - kFrame;
+  AlignNumbers(textWidth);
   SetBounds(Left(), Top(), width, std::max(y + 2 * kFrame, 2 * kFrame + 4));
   SetShownHeight(std::min(Height(), std::max(area.Height(), 1)));
+}
+
+// A level whose captions are all whole numbers ("-2", "-1", "0") shows them right-aligned, so
+// that their digits stand in columns and a minus sign sits left of them.
+void MenuWindow::AlignNumbers(int textWidth) {
+  auto isNumber = [](const std::string& s) {
+    const std::size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (first == s.size()) return false;
+    for (std::size_t i = first; i < s.size(); ++i)
+      if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+  };
+  bool numbers = false;
+  for (const Row& row : rows_) {
+    if (row.item->separator) continue;
+    if (!isNumber(row.caption)) return;
+    numbers = true;
+  }
+  if (!numbers) return;
+  for (Row& row : rows_)
+    if (!row.item->separator) row.indent = textWidth - MeasureText(ItemFont(*row.item), row.caption).width;
 }
 
 int MenuWindow::ContentHeight() const { return rows_.empty() ? 0 : rows_.back().rect.bottom; }
@@ -374,7 +396,8 @@ void MenuWindow::Paint(Canvas& canvas) {
     }
     // Layout reserves the arrow column only when the level has submenus.
     const int textRight = r.right - (item.IsSubmenu() ? kArrowColumn : kTextPad);
-    canvas.DrawTextInRect(ItemFont(item), text, {r.left + kCheckColumn + kTextPad, r.top, textRight, r.bottom},
+    canvas.DrawTextInRect(ItemFont(item), text,
+                          {r.left + kCheckColumn + kTextPad + rows_[i].indent, r.top, textRight, r.bottom},
                           rows_[i].caption, HAlign::Left, VAlign::Center);
     if (item.IsSubmenu()) {
       const int ax = r.right - kArrowColumn / 2 - 2, ay = r.top + r.Height() / 2;

@@ -57,8 +57,10 @@ class MenuWindow : public Form {
     MenuItem* item;
     Rect rect;  // in content coordinates: the first row starts at 0
     std::string caption;
+    int indent = 0;  // numbers line up at their last digit
   };
   void Layout();
+  void AlignNumbers(int textWidth);
   void SetShownHeight(int height);
   int ContentHeight() const;
   int ViewTop() const;

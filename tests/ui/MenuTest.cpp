@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Canvas.h"
 
@@ -100,6 +102,35 @@ TEST_F(MenuTest, ClosingTheOwnerFormClosesTheMenuAndNearScreenEdgeItStaysOnScree
   EXPECT_FALSE(menu.IsOpen());
 }
 
+
+// Numbers (as the octave menu lists "0", "-1", "-2") keep their captions and show their
+// digits in columns: numbers that end in the same digit end their ink at the same pixel.
+TEST(MenuNumbers, ALevelOfNumbersLinesUpTheirDigits) {
+  HeadlessSession ui;
+  Form form(FormKind::Editor);
+  form.SetHostParent(ui.HostWindow());
+  form.SetBounds(0, 0, 400, 300);
+  PopupMenu menu(&form);
+  std::vector<MenuItem*> items;
+  for (const char* caption : {"1", "-1", "21", "-11"}) items.push_back(menu.Items().Add(caption));
+  form.Show();
+  menu.Popup(100, 100);
+  ASSERT_TRUE(menu.IsOpen());
+  const Image shown = ui.Render(*menu.Window());
+  const Color background = shown.At(menu.Window()->ItemRect(items[0]).right - 2, menu.Window()->ItemRect(items[0]).top + 2);
+  std::vector<int> inkEnds;
+  for (MenuItem* item : items) {
+    EXPECT_EQ(menu.Window()->ShownCaption(item), item->caption);
+    const Rect r = menu.Window()->ItemRect(item);
+    int end = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (shown.At(x, y) != background) end = std::max(end, x);
+    inkEnds.push_back(end);
+  }
+  for (std::size_t i = 1; i < inkEnds.size(); ++i)
+    EXPECT_NEAR(inkEnds[i], inkEnds[0], 1) << items[i]->caption << " against " << items[0]->caption;
+}
 
 TEST_F(MenuTest, ADropDownThatOpensUpwardEndsAboveItsButton) {
   // The button sits 8 pixels above the bottom of the work area: no room below.
