@@ -632,8 +632,9 @@ Rect Win32Backend::WorkArea(NativeWindow* window, WindowKind kind) {
   Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (monitor && GetMonitorInfoW(monitor, &info))
     area = {int(info.rcWork.left), int(info.rcWork.top), int(info.rcWork.right), int(info.rcWork.bottom)};
-  // Our bounds are those of the client area: the frame must fit as well.
-  const RECT frame = OuterRect(kind, Rect{0, 0, 100, 100});
+  // Our bounds are those of the client area: the frame of a framed window must fit as well
+  // (a borderless one only loses that much room).
+  const RECT frame = OuterRect(kind, false, Rect{0, 0, 100, 100});
   return {area.left - int(frame.left), area.top - int(frame.top), area.right - (int(frame.right) - 100),
           area.bottom - (int(frame.bottom) - 100)};
 }
