@@ -102,7 +102,7 @@ class TVSTPluginBase : public vst::Module {
   virtual void ResetState();
   virtual std::string GetParameterDisplay(const std::string& Name, int Value) { return ""; }
 
-  // Reads the "init" preset when there is one; the defaults otherwise.
+  // Reads the "init" preset when there is one, the defaults otherwise, and tells the host.
   void LoadInitPreset();
 
   // ---- State ----
@@ -120,6 +120,7 @@ class TVSTPluginBase : public vst::Module {
   // be a file in the folder (PresetFilePath) is refused before the preset name changes.
   bool SavePresetFile(const std::string& Name, void* Owner);
   // Loads a preset file; the preset name becomes the file's title, whatever the file holds.
+  // The host is told in any case: a file that is refused resets the parameter values.
   bool LoadPresetFile(const std::string& Path, void* Owner);
   // The preset file of a preset name, or "" when the name cannot be a file in the folder.
   std::string PresetFilePath(const std::string& Name) const;
@@ -172,6 +173,7 @@ class TVSTPluginBase : public vst::Module {
   };
   static constexpr int kMaxResolvedAssignments = 256;
 
+  void ReadInitPreset();
   void ControllerArrived(int Number, int Value);
   void MoveOutPreviewNotes();
   void ApplyAssignments(int Number, int Value);

@@ -248,7 +248,10 @@ void TfrmVSTEditorMenu::ShowPresetBrowser() {
     } else if (!Module().PresetName.empty()) {
       // The user may have deleted the current preset in the browser.
       const std::string path = Module().PresetFilePath(Module().PresetName);
-      if (path.empty() || !FileExistsSafe(path)) Module().SetPresetName("");
+      if (path.empty() || !FileExistsSafe(path)) {
+        Module().SetPresetName("");
+        Module().NotifyHostOfChange();
+      }
     }
     PresetBrowserClosed();
     FlushMouseMessages();

@@ -144,6 +144,127 @@ TEST_F(SavePresetTest, DotNamesAreRefusedWithTheSaveErrorAndChangeNothing) {
   }
 }
 
+// Every command that changes the state tells the host, so that a host that marks its project
+// changed only then still asks to save it; what the host loads itself is not echoed back.
+enum class StateCommand {
+  InitWithoutFile,
+  InitFromFile,
+  LoadPreset,
+  LoadRefusedFile,
+  DeleteCurrentPreset,
+  CancelBrowser,
+  SavePreset,
+  SaveUnderBlankName,
+  HostChunk,
+};
+struct NoticeCase {
+  const char* name;
+  StateCommand command;
+  bool tellsHost;
+};
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
+const NoticeCase kNoticeCases[] = {
+    {"InitWithoutFile", StateCommand::InitWithoutFile, true},
+    {"InitFromFile", StateCommand::InitFromFile, true},
+    {"LoadPreset", StateCommand::LoadPreset, true},
+    {"LoadRefusedFile", StateCommand::LoadRefusedFile, true},
+    {"DeleteCurrentPreset", StateCommand::DeleteCurrentPreset, true},
+    {"CancelBrowser", StateCommand::CancelBrowser, false},
+    {"SavePreset", StateCommand::SavePreset, true},
+    {"SaveUnderBlankName", StateCommand::SaveUnderBlankName, true},
+    {"HostChunk", StateCommand::HostChunk, false},
+};
+
+class HostNotice : public EditorFixture, public ::testing::WithParamInterface<NoticeCase> {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    plugin->ScaleMap->SetScaleMap(0, 5);
+    SavePresetAs("Keys");
+    plugin->ScaleMap->SetScaleMap(0, 9);
+    plugin->SetPresetName("Keys");
+  }
+  void Typed(const std::string& text) {
+    Choose({"Save Preset"});
+    auto* prompt = dynamic_cast<TfrmInputDlg*>(ui.TopModal());
+    ASSERT_NE(prompt, nullptr);
+    ui.Key(gui::LetterKey('A'), gui::ssCtrl);
+    ui.Key(gui::Key::Delete);
+    ui.Type(text);
+    ui.Click(*prompt->btnOK);
+  }
+  void Run(StateCommand command) {
+    switch (command) {
+      case StateCommand::InitFromFile:
+        SavePresetAs("init");
+        [[fallthrough]];
+      case StateCommand::InitWithoutFile:
+        Choose({"Init"});
+        Answer("Yes");
+        break;
+      case StateCommand::LoadPreset:
+        Choose({"Load Preset"});
+        ASSERT_NE(Browser(), nullptr);
+        ui.Click(*Browser()->btnOK);
+        break;
+      case StateCommand::LoadRefusedFile:
+        ASSERT_TRUE(os::WriteFileAtomic(PresetPath("Broken"), "not a preset", 12));
+        Choose({"Load Preset"});
+        ASSERT_NE(Browser(), nullptr);
+        Browser()->lstPresets->SetItemIndex(0);
+        ui.Click(*Browser()->btnOK);
+        Answer("OK");
+        break;
+      case StateCommand::DeleteCurrentPreset: {
+        Choose({"Load Preset"});
+        TfrmPresets* browser = Browser();
+        ASSERT_NE(browser, nullptr);
+        const gui::Rect item = browser->lstPresets->ItemRect(browser->lstPresets->ItemIndex());
+        ui.RightClick(*browser->lstPresets, {item.left + 5, item.top + 5});
+        ASSERT_TRUE(ui.ChooseMenuItem("Delete"));
+        Answer("Yes");
+        ui.Click(*browser->btnCancel);
+        EXPECT_EQ(plugin->PresetName, "");
+        break;
+      }
+      case StateCommand::CancelBrowser:
+        Choose({"Load Preset"});
+        ASSERT_NE(Browser(), nullptr);
+        ui.Click(*Browser()->btnCancel);
+        break;
+      case StateCommand::SavePreset:
+        Typed("Lead");
+        EXPECT_TRUE(os::FileExists(PresetPath("Lead")));
+        break;
+      case StateCommand::SaveUnderBlankName:
+        Typed("  ");
+        EXPECT_EQ(plugin->PresetName, "");
+        break;
+      case StateCommand::HostChunk: {
+        void* data = nullptr;
+        const auto size = host.Dispatch(vst::effGetChunk, 1, 0, &data);
+        ASSERT_GT(size, 0);
+        std::vector<uint8_t> chunk(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        host.Dispatch(vst::effSetChunk, 1, size, chunk.data());
+        Idle();
+        break;
+      }
+    }
+  }
+};
+
+TEST_P(HostNotice, StateCommandsTellTheHost) {
+  const size_t before = host.automated.size();
+  Run(GetParam().command);
+  EXPECT_EQ(ui.TopModal(), nullptr);
+  EXPECT_EQ(host.automated.size() > before, GetParam().tellsHost);
+  for (size_t i = before; i < host.automated.size(); ++i) EXPECT_EQ(host.automated[i].index, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, HostNotice, ::testing::ValuesIn(kNoticeCases),
+                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
+
 TEST_F(EditorFixture, LowestOctaveIsCheckedStoredAndWrittenOnlyWhenChanged) {
   OpenMainMenu();
   ASSERT_TRUE(ui.ChooseMenuItem("Lowest Octave"));
