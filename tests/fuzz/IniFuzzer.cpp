@@ -49,21 +49,20 @@ void ThroughPlugin(const uint8_t* data, size_t size) {
   const int32_t octave = LimitInt(expected.ReadInteger("Config", "LowestOctave", -2), -2, 0);
 
   TVSTPlugin* plugin = fuzz_support::CreatePlugin(&fuzz_support::QuietHost);
-  Check(plugin->Skin == skin && plugin->LowestOctave == octave && LowestOctaveOffset() == octave);
+  Check(plugin->Skin() == skin && plugin->LowestOctave() == octave && LowestOctaveOffset() == octave);
 
   const int32_t newSkin = (skin + 1) % 5;
   const int32_t newOctave = octave == 0 ? -1 : octave + 1;
-  plugin->SetSkin(newSkin);  // writes both values
-  Check(expected.WriteInteger("Config", "Style", newSkin) && expected.WriteInteger("Config", "LowestOctave", octave));
+  plugin->SetSkin(newSkin);  // each change writes its own key only
+  Check(expected.WriteInteger("Config", "Style", newSkin));
   plugin->SetLowestOctave(newOctave);
-  Check(expected.WriteInteger("Config", "Style", newSkin) &&
-        expected.WriteInteger("Config", "LowestOctave", newOctave));
+  Check(expected.WriteInteger("Config", "LowestOctave", newOctave));
   Check(plugin->Messages.Empty());
   const auto written = os::ReadFile(path, os::IniFile::MaxFileBytes);
   Check(written && *written == expected.Serialize());
 
   plugin->LoadSettings();
-  Check(plugin->Skin == newSkin && plugin->LowestOctave == newOctave && LowestOctaveOffset() == newOctave);
+  Check(plugin->Skin() == newSkin && plugin->LowestOctave() == newOctave && LowestOctaveOffset() == newOctave);
   plugin->Effect()->dispatcher(plugin->Effect(), vst::effClose, 0, 0, nullptr, 0.0f);
 }
 

@@ -3,8 +3,10 @@
 #include "EditorFixture.h"
 
 #include "common/zrCommonUI.h"
+#include "core/zrMidiCommon.h"
 #include "frame/zrInputDlg.h"
 #include "platform/gui/Style.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/Os.h"
 
 namespace editor_test {
@@ -274,7 +276,7 @@ TEST_F(EditorFixture, LowestOctaveIsCheckedStoredAndWrittenOnlyWhenChanged) {
   EXPECT_FALSE(os::FileExists(plugin->SettingsFile));
 
   Choose({"Lowest Octave", "-1"});
-  EXPECT_EQ(plugin->LowestOctave, -1);
+  EXPECT_EQ(plugin->LowestOctave(), -1);
   EXPECT_NE(ReadText(plugin->SettingsFile).find("LowestOctave=-1"), std::string::npos);
   OpenMainMenu();
   EXPECT_TRUE(Editor().ddmMain_LowestOctave_min1->checked);
@@ -292,7 +294,7 @@ TEST_F(EditorFixture, SkinIsStoredAndAppliedWhenTheWindowOpensAgain) {
             "Please close and re-open the plugin window for skin changes to take effect.");
   EXPECT_EQ(Message()->MessageKind(), TMsgDlgType::Information);
   Answer("OK");
-  EXPECT_EQ(plugin->Skin, 3);
+  EXPECT_EQ(plugin->Skin(), 3);
   EXPECT_NE(ReadText(plugin->SettingsFile).find("Style=3"), std::string::npos);
   EXPECT_EQ(gui::ActiveStyleIndex(), 0);  // this window keeps its look
 
@@ -309,6 +311,69 @@ TEST_F(EditorFixture, SkinIsStoredAndAppliedWhenTheWindowOpensAgain) {
   ASSERT_TRUE(Open());
   EXPECT_EQ(gui::ActiveStyleIndex(), 3);
 }
+
+// Each setting is one value for the whole process: what another instance set, this window's
+// menu checks, compares with and uses.
+struct SharedSettingCase {
+  const char* name;
+  const char* submenu;
+  void (TVSTPluginBase::*set)(int32_t);
+  int (*used)();  // what this window uses of the setting once it opens again
+  int otherValue;
+  const char* otherCaption;  // its item in the submenu
+  const char* ownCaption;    // the item then chosen in this window
+  const char* key;
+  int ownValue;
+};
+void PrintTo(const SharedSettingCase& c, std::ostream* os) { *os << c.name; }
+
+const SharedSettingCase kSharedSettingCases[] = {
+    {"LowestOctave", "Lowest Octave", &TVSTPluginBase::SetLowestOctave, [] { return OctaveNumber(0, false); }, -1,
+     "-1", "-2", "LowestOctave", -2},
+    {"Skin", "Skin", &TVSTPluginBase::SetSkin, [] { return gui::ActiveStyleIndex(); }, 3, "Luna", "Carbon", "Style",
+     0},
+};
+
+class SharedSetting : public EditorFixture, public ::testing::WithParamInterface<SharedSettingCase> {
+ protected:
+  std::vector<std::string> CheckedIn(const char* submenu) {
+    std::vector<std::string> checked;
+    OpenMainMenu();
+    EXPECT_TRUE(ui.ChooseMenuItem(submenu));
+    gui::MenuItem* level = Editor().ddmMenu->Items().FindByCaption(submenu);
+    if (level)
+      for (const auto& item : level->Items())
+        if (item->checked) checked.push_back(item->caption);
+    while (ui.OpenMenu()) ui.Key(gui::Key::Escape);
+    return checked;
+  }
+};
+
+TEST_P(SharedSetting, AnotherInstancesChangeIsCheckedComparedAndUsedHere) {
+  const SharedSettingCase& c = GetParam();
+  PluginHarness otherHost;
+  TVSTPlugin* other = CreatePluginWithEditor(otherHost);
+  (other->*c.set)(c.otherValue);
+
+  Close();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(c.used(), c.otherValue);
+  EXPECT_EQ(CheckedIn(c.submenu), std::vector<std::string>{c.otherCaption});
+
+  Choose({c.submenu, c.ownCaption});
+  if (Message()) Answer("OK");  // the skin's note about re-opening
+  os::IniFile file;
+  ASSERT_EQ(file.Load(plugin->SettingsFile), os::IniFile::LoadResult::Loaded);
+  EXPECT_EQ(file.ReadInteger("Config", c.key, 99), c.ownValue);
+  EXPECT_EQ(CheckedIn(c.submenu), std::vector<std::string>{c.ownCaption});
+  Close();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(c.used(), c.ownValue);
+  otherHost.Dispatch(vst::effClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, SharedSetting, ::testing::ValuesIn(kSharedSettingCases),
+                         [](const ::testing::TestParamInfo<SharedSettingCase>& info) { return info.param.name; });
 
 TEST_F(EditorFixture, UserGuideItemFollowsTheFile) {
   Close();
