@@ -3,8 +3,8 @@
 //   values we did not touch and holds the values we wrote.
 // - As Settings.ini in the data folder: a plug-in created there takes the skin and the
 //   lowest octave the file gives, within their ranges (0..4, -2..0); when the user changes
-//   both, the file it writes is the file it read with just those two values changed, it posts
-//   no message, and it reads the new values back.
+//   one and then the other, each change writes the file as it then is with just that value
+//   changed, it posts no message, and it reads the new values back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -53,8 +53,12 @@ void ThroughPlugin(const uint8_t* data, size_t size) {
 
   const int32_t newSkin = (skin + 1) % 5;
   const int32_t newOctave = octave == 0 ? -1 : octave + 1;
-  plugin->SetSkin(newSkin);  // each change writes its own key only
+  // Each change writes its own key over the file as it is then.
+  plugin->SetSkin(newSkin);
   Check(expected.WriteInteger("Config", "Style", newSkin));
+  const auto afterSkin = os::ReadFile(path, os::IniFile::MaxFileBytes);
+  Check(afterSkin && *afterSkin == expected.Serialize());
+  Check(expected.Parse(afterSkin->data(), afterSkin->size()));
   plugin->SetLowestOctave(newOctave);
   Check(expected.WriteInteger("Config", "LowestOctave", newOctave));
   Check(plugin->Messages.Empty());
