@@ -1,47 +1,36 @@
-// The per-user options kept in Settings.ini: skin and lowest octave. An older registry
-// location is read once, moved into the file and deleted.
+// The per-user options kept in Settings.ini: skin and lowest octave, one value of each per
+// process. An older registry location is read once, moved into the file and deleted.
 #include <exception>
 
 #include "common/zrCommon.h"
-#include "core/zrMidiCommon.h"
+#include "core/SharedSettings.h"
 #include "core/zrVSTPluginBaseDM.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Os.h"
 
-namespace {
-constexpr char kSection[] = "Config";
-constexpr char kStyleKey[] = "Style";
-constexpr char kLowestOctaveKey[] = "LowestOctave";
-constexpr int32_t kDefaultSkin = 0;
-constexpr int32_t kDefaultLowestOctave = -2;
-}  // namespace
-
 void TVSTPluginBase::LoadSettings() {
   const std::string oldKey = std::string("Software\\Quillark\\") + ProductName();
   if (RegKeyExists(oldKey)) {
-    const std::string configKey = oldKey + "\\" + kSection;
+    const std::string configKey = oldKey + "\\" + kSettingsSection;
+    bool moved = true;
     if (os::RegistryKeyExists(configKey)) {
-      Skin = os::RegistryReadInteger(configKey, kStyleKey).value_or(kDefaultSkin);
-      LowestOctave = os::RegistryReadInteger(configKey, kLowestOctaveKey).value_or(kDefaultLowestOctave);
-      SaveSettings();
-    } else {
-      Skin = 0;
-      LowestOctave = 0;
+      for (TSharedSetting* setting : kSharedSettings)
+        setting->SetValue(os::RegistryReadInteger(configKey, setting->Key).value_or(setting->Default));
+      moved = SaveSettings();
     }
-    os::RegistryDeleteKey(oldKey);
+    // The old values are deleted only once the file holds them, never lost on the way.
+    if (moved) os::RegistryDeleteKey(oldKey);
   } else {
     os::IniFile file;
     file.Load(SettingsFile);  // missing or unreadable: the defaults
-    Skin = file.ReadInteger(kSection, kStyleKey, kDefaultSkin);
-    LowestOctave = file.ReadInteger(kSection, kLowestOctaveKey, kDefaultLowestOctave);
+    for (TSharedSetting* setting : kSharedSettings)
+      setting->SetValue(file.ReadInteger(kSettingsSection, setting->Key, setting->Default));
     LoadPluginSettings(file);
   }
-  Skin = LimitInt(Skin, 0, 4);
-  LowestOctave = LimitInt(LowestOctave, -2, 0);
-  SetLowestOctaveOffset(static_cast<int8_t>(LowestOctave));
+  for (TSharedSetting* setting : kSharedSettings) setting->SetValue(setting->Limit(setting->Value()));
 }
 
-void TVSTPluginBase::SaveSettings() {
+bool TVSTPluginBase::UpdateSettingsFile(const std::function<void(os::IniFile&)>& Change) {
   std::string failure;
   os::IniFile file;
   if (!os::CreateFolders(DataFolder)) {
@@ -50,34 +39,34 @@ void TVSTPluginBase::SaveSettings() {
     // Never replace a file we could not read with a copy that lacks its contents.
     failure = "Cannot read file " + SettingsFile;
   } else {
-    file.WriteInteger(kSection, kStyleKey, Skin);
-    file.WriteInteger(kSection, kLowestOctaveKey, LowestOctave);
-    SavePluginSettings(file);
+    Change(file);
     if (!file.Save(SettingsFile)) failure = "Cannot create file " + SettingsFile;
   }
-  if (!failure.empty()) {
-    ShowWarning(Editor(), ErrorMessageText("Error saving settings.", failure), "Save Settings");
-  }
+  if (failure.empty()) return true;
+  ShowWarning(Editor(), ErrorMessageText("Error saving settings.", failure), "Save Settings");
+  return false;
+}
+
+bool TVSTPluginBase::SaveSettings() {
+  return UpdateSettingsFile([this](os::IniFile& file) {
+    for (const TSharedSetting* setting : kSharedSettings)
+      file.WriteInteger(kSettingsSection, setting->Key, setting->Value());
+    SavePluginSettings(file);
+  });
+}
+
+void TVSTPluginBase::ChangeSetting(TSharedSetting& Setting, int32_t Value) {
+  if (Value == Setting.Value()) return;
+  Setting.SetValue(Value);
+  UpdateSettingsFile([&Setting, Value](os::IniFile& file) { file.WriteInteger(kSettingsSection, Setting.Key, Value); });
 }
 
 void TVSTPluginBase::ApplySkin() {
   if (!EditorStyle) return;
+  const int32_t skin = Skin();
   try {
-    EditorStyle(Skin >= 1 && Skin <= 4 ? Skin : 0);
+    EditorStyle(skin >= 1 && skin <= 4 ? skin : 0);
   } catch (const std::exception& e) {
     ShowWarning(nullptr, ErrorMessageText("Error loading skin.", e.what()), "Load Skin");
   }
-}
-
-void TVSTPluginBase::SetSkin(int32_t Index) {
-  if (Index == Skin) return;
-  Skin = Index;
-  SaveSettings();
-}
-
-void TVSTPluginBase::SetLowestOctave(int32_t Value) {
-  if (Value == LowestOctave) return;
-  LowestOctave = Value;
-  SetLowestOctaveOffset(static_cast<int8_t>(LowestOctave));
-  SaveSettings();
 }

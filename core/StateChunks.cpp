@@ -127,10 +127,12 @@ bool TVSTPluginBase::LoadPresetFile(const std::string& Path, void* Owner) {
     const std::string detail = file.readable ? state::ContainerStatusText(file.status) : "Cannot open file " + Path;
     ShowWarning(Owner, ErrorMessageText("Error loading preset from file.", detail), kLoadCaption);
     ParameterValues->ResetToDefaults();
+    NotifyHostOfChange();
     return false;
   }
   LoadFromChunk(file.payload.data(), file.payload.size(), false, Owner);
   SetPresetName(ExtractFileTitle(Path));
+  NotifyHostOfChange();
   return true;
 }
 
@@ -162,6 +164,13 @@ void TVSTPluginBase::LoadChunk(int32_t Program, bool IsPreset) {
 }
 
 void TVSTPluginBase::LoadInitPreset() {
+  ReadInitPreset();
+  // Whichever way it went, the state is new. At creation no host is connected yet, so this
+  // reaches nobody then; from the menu's Init it marks the host's project changed.
+  NotifyHostOfChange();
+}
+
+void TVSTPluginBase::ReadInitPreset() {
   const std::string path = PresetFilePath(kInitPresetName);
   if (!FileExistsSafe(path)) {
     ResetState();
@@ -176,7 +185,6 @@ void TVSTPluginBase::LoadInitPreset() {
   }
   if (LoadFromChunk(file.payload.data(), file.payload.size(), false, nullptr)) {
     SetPresetName("");
-    NotifyHostOfChange();
   } else {
     ResetState();
   }

@@ -1,9 +1,8 @@
 #include "core/zrMidiCommon.h"
 
-#include <atomic>
+#include "core/SharedSettings.h"
 
 namespace {
-std::atomic<int8_t> lowestOctaveOffset{0};
 const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 }  // namespace
 
@@ -13,11 +12,9 @@ std::string NoteName(int32_t Note) {
 }
 
 int32_t OctaveNumber(int32_t Note, bool Absolute) {
-  return Note / 12 + (Absolute ? 0 : lowestOctaveOffset.load(std::memory_order_relaxed));
+  return Note / 12 + (Absolute ? 0 : LowestOctaveOffset());
 }
 
-int8_t LowestOctaveOffset() { return lowestOctaveOffset.load(std::memory_order_relaxed); }
+int8_t LowestOctaveOffset() { return static_cast<int8_t>(LowestOctaveSetting.Value()); }
 
-void SetLowestOctaveOffset(int8_t Offset) {
-  lowestOctaveOffset.store(Offset, std::memory_order_relaxed);
-}
+void SetLowestOctaveOffset(int8_t Offset) { LowestOctaveSetting.SetValue(Offset); }

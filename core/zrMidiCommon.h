@@ -14,6 +14,7 @@ std::string NoteName(int32_t Note);
 // Note div 12 (truncating), plus the lowest-octave offset unless Absolute.
 int32_t OctaveNumber(int32_t Note, bool Absolute);
 
-// The octave number shown for MIDI note 0 (-2, -1 or 0); 0 until settings are loaded.
+// The octave number shown for MIDI note 0 (-2, -1 or 0); 0 until settings are loaded. It is
+// the process-wide LowestOctave setting (SharedSettings.h).
 int8_t LowestOctaveOffset();
 void SetLowestOctaveOffset(int8_t Offset);

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "core/EditorInterface.h"
 #include "core/ModuleMessages.h"
 #include "core/PreviewNotes.h"
+#include "core/SharedSettings.h"
 #include "core/zrMidiCC.h"
 #include "core/zrVSTParameterValues.h"
 #include "platform/vst/Module.h"
@@ -47,13 +49,11 @@ class TVSTPluginBase : public vst::Module {
   // ---- Fields ----
   std::string PresetName;
   std::string DataFolder;
-  int32_t LowestOctave = -2;
   std::unique_ptr<TMidiCCList> CCAssignments;
   std::atomic<uint8_t> LearnMode{0};  // 0 none, 1 learn, 2 set
   std::unique_ptr<TVSTParameterValues> ParameterValues;
   std::string PresetFolder;
   std::string SettingsFile;
-  int32_t Skin = 0;
   int32_t TeachCC = -1;
   bool WasPlaying = false;  // processing thread only
   std::string UserGuideFile;
@@ -104,7 +104,7 @@ class TVSTPluginBase : public vst::Module {
   virtual void ResetState();
   virtual std::string GetParameterDisplay(const std::string& Name, int Value) { return ""; }
 
-  // Reads the "init" preset when there is one; the defaults otherwise.
+  // Reads the "init" preset when there is one, the defaults otherwise, and tells the host.
   void LoadInitPreset();
 
   // ---- State ----
@@ -124,6 +124,7 @@ class TVSTPluginBase : public vst::Module {
   // the folder (PresetFilePath) is refused before the preset name changes.
   bool SavePresetFile(const std::string& Name, void* Owner);
   // Loads a preset file; the preset name becomes the file's title, whatever the file holds.
+  // The host is told in any case: a file that is refused resets the parameter values.
   bool LoadPresetFile(const std::string& Path, void* Owner);
   // The preset file of a preset name, or "" when the name cannot be a file in the folder.
   std::string PresetFilePath(const std::string& Name) const;
@@ -133,10 +134,20 @@ class TVSTPluginBase : public vst::Module {
   std::string FindPresetFile(const std::string& Name) const;
 
   // ---- Settings ----
+  // The settings are one value per process (SharedSettings.h), not per instance: every
+  // instance reads, checks and compares the same value.
+  int32_t Skin() const { return StyleSetting.Value(); }
+  int32_t LowestOctave() const { return LowestOctaveSetting.Value(); }
+  // Reads Settings.ini (or moves the old registry values into it) into the shared values.
   void LoadSettings();
-  void SaveSettings();
-  void SetSkin(int32_t Index);
-  void SetLowestOctave(int32_t Value);
+  // Writes every key; false, with the message posted, when the file could not be written.
+  bool SaveSettings();
+  // A changed value is stored and written under its own key only, over what the file holds
+  // now, so that the other keys keep what other instances wrote. An unchanged one writes
+  // nothing.
+  void ChangeSetting(TSharedSetting& Setting, int32_t Value);
+  void SetSkin(int32_t Index) { ChangeSetting(StyleSetting, Index); }
+  void SetLowestOctave(int32_t Value) { ChangeSetting(LowestOctaveSetting, Value); }
   virtual void LoadPluginSettings(os::IniFile& IniFile) {}
   virtual void SavePluginSettings(os::IniFile& IniFile) {}
   // Posts a warning with an OK button.
@@ -185,6 +196,10 @@ class TVSTPluginBase : public vst::Module {
   };
   static constexpr int kMaxResolvedAssignments = 256;
 
+  void ReadInitPreset();
+  // Loads Settings.ini, lets Change alter it and writes it back; false, with the message
+  // posted, when the folder, the file or its reading fails.
+  bool UpdateSettingsFile(const std::function<void(os::IniFile&)>& Change);
   void ControllerArrived(int Number, int Value);
   void MoveOutPreviewNotes();
   void ApplyAssignments(int Number, int Value);

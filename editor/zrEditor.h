@@ -88,7 +88,9 @@ class TfrmEditor : public TfrmVSTEditorMenu {
   void ddmTonicPopup();
   void ddmTonic_CClick(gui::MenuItem& Item);
   void btnApplyClick() { ApplyScale(); }
-  void WriteScale();
+  // Writes the scale of that line of Scales on a tonic into the note map, shows it in the
+  // panel and tells the host.
+  void WriteScale(int Index, int Tonic, bool EasyMode);
 
   void MidiKeysAllowKeyDown(int KeyNo, bool& Continue);
   void MidiKeysDrawKey(const TGuiSingleKey& Key, gui::Canvas& Canvas, TColor TextColor);

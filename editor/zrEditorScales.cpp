@@ -81,19 +81,28 @@ void TfrmEditor::ApplyScale() {
     ShowMessageDlg(this, "Scale not selected.", "Apply", TMsgDlgType::Information, mbOK, {});
     return;
   }
+  // Yes applies what the question shows, even when a state the host loads meanwhile has
+  // reset the panel. Scales stays as it is for the window's life, so its index is enough.
+  const int index = btnScale->SelectedTag;
+  const int tonic = btnTonic->SelectedTag < 0 ? 0 : btnTonic->SelectedTag;
+  const bool easyMode = chkEasyMode->Checked();
   const std::string question = "Scale: \"" + btnScale->Caption() + "\"\r\n\r\nTonic: \"" + btnTonic->Caption() +
-                               "\"" + IfThenStr(chkEasyMode->Checked(), "\r\n\r\n\"Easy Mode\"", "");
-  ShowMessageDlg(this, question, "Apply", TMsgDlgType::Confirmation, mbYes | mbNo, [this](gui::ModalResult result) {
-    if (result != gui::ModalResult::No) WriteScale();
-  });
+                               "\"" + IfThenStr(easyMode, "\r\n\r\n\"Easy Mode\"", "");
+  ShowMessageDlg(this, question, "Apply", TMsgDlgType::Confirmation, mbYes | mbNo,
+                 [this, index, tonic, easyMode](gui::ModalResult result) {
+                   if (result != gui::ModalResult::No) WriteScale(index, tonic, easyMode);
+                 });
 }
 
-void TfrmEditor::WriteScale() {
-  const int index = btnScale->SelectedTag;
-  if (index < 0 || index >= static_cast<int>(Scales.size())) return;
-  const std::string& line = Scales[static_cast<size_t>(index)];
-  const int tonic = btnTonic->SelectedTag < 0 ? 0 : btnTonic->SelectedTag;
-  scales::ApplyScale(Map(), line, tonic, chkEasyMode->Checked());
+void TfrmEditor::WriteScale(int Index, int Tonic, bool EasyMode) {
+  if (Index < 0 || Index >= static_cast<int>(Scales.size())) return;
+  scales::ApplyScale(Map(), Scales[static_cast<size_t>(Index)], Tonic, EasyMode);
+  // The panel shows what was applied.
+  btnScale->SelectedTag = Index;
+  btnTonic->SelectedTag = Tonic;
+  chkEasyMode->SetChecked(EasyMode);
+  UpdateScaleButton();
+  UpdateTonicButton();
   Module().NotifyHostOfChange();
   MidiKeys->Invalidate();
 }

@@ -8,6 +8,7 @@
 #include "core/state/TextCodec.h"
 #include "core/zrScaleMap.h"
 #include "platform/os/Os.h"
+#include "platform/text/Utf8.h"
 
 namespace scales {
 namespace {
@@ -38,7 +39,8 @@ std::string DecodeText(const uint8_t* data, size_t size) {
     }
     return text::Utf16ToUtf8(units);
   }
-  return state::Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  return text::IsValidUtf8(bytes) ? std::string(bytes) : state::Windows1252ToUtf8(bytes);
 }
 
 // The fields of an interval list as GetField(list, k, ",") gives them for k = 1, 2, ...,
@@ -149,7 +151,11 @@ std::string TrimScaleLine(const std::string& line) {
   return line.substr(first, last - first);
 }
 
-std::string ScaleCaption(const std::string& line) { return GetField(line, 1, ";"); }
+std::string CutScaleName(const std::string& name) {
+  return std::string(text::Utf8PrefixBytes(name, kMaxScaleNameBytes));
+}
+
+std::string ScaleCaption(const std::string& line) { return CutScaleName(GetField(line, 1, ";")); }
 
 std::vector<ScaleMenuEntry> BuildScaleMenu(const std::vector<std::string>& lines) {
   using Kind = ScaleMenuEntry::Kind;
@@ -177,8 +183,9 @@ std::vector<ScaleMenuEntry> BuildScaleMenu(const std::vector<std::string>& lines
 }
 
 int IndexOfScale(const std::vector<std::string>& lines, const std::string& name) {
+  const std::string wanted = CutScaleName(name);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (SameTextIgnoringCase(ScaleCaption(lines[i]), name)) return static_cast<int>(i);
+    if (SameTextIgnoringCase(ScaleCaption(lines[i]), wanted)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -227,7 +234,7 @@ void ApplyScale(TScaleMap& map, const std::string& line, int tonic, bool easyMod
   const auto entries = ScaleMapEntries(line, tonic, easyMode);
   map.Clear();
   for (int pc = 0; pc < TScaleMap::kEntries; ++pc) map.SetScaleMap(pc, entries[static_cast<size_t>(pc)]);
-  map.ScaleName = line.substr(0, line.find(';'));
+  map.ScaleName = CutScaleName(line.substr(0, line.find(';')));
   map.Tonic = tonic;
   map.EasyMode = easyMode;
 }

@@ -22,6 +22,9 @@ inline constexpr char kScaleFileName[] = "Scales.txt";
 // (too many lines), so that a hostile file can never stall the editor window.
 inline constexpr size_t kMaxFileBytes = 1024 * 1024;
 inline constexpr size_t kMaxLines = 4096;
+// A scale's name is shown and stored at most this long (bytes of UTF-8), so that what Apply
+// records always fits into a saved state.
+inline constexpr size_t kMaxScaleNameBytes = 255;
 
 // The library written on first use, in menu order.
 const std::vector<std::string>& DefaultScaleLines();
@@ -31,8 +34,9 @@ const std::vector<std::string>& DefaultScaleLines();
 void EnsureScaleFile(const std::string& path);
 
 // The file's bytes as lines of UTF-8. A UTF-8 or UTF-16 (LE or BE) byte-order mark picks the
-// encoding; without one the bytes are Windows-1252. CR LF, LF and CR each end a line; a last
-// line without an ending counts too. At most kMaxLines lines.
+// encoding; without one, bytes that are valid UTF-8 throughout are taken as UTF-8 (what
+// current text editors write by default) and any others as Windows-1252. CR LF, LF and CR
+// each end a line; a last line without an ending counts too. At most kMaxLines lines.
 std::vector<std::string> DecodeScaleLines(const uint8_t* data, size_t size);
 
 // Makes sure "Scales.txt" exists in dataFolder (which ends with a separator) and reads it;
@@ -41,7 +45,9 @@ std::vector<std::string> LoadScaleLines(const std::string& dataFolder);
 
 // The line without blanks and control characters at either end.
 std::string TrimScaleLine(const std::string& line);
-// The name of a scale line: its first field by ";".
+// A scale name cut to kMaxScaleNameBytes without splitting a character.
+std::string CutScaleName(const std::string& name);
+// The name of a scale line: its first field by ";", cut by CutScaleName.
 std::string ScaleCaption(const std::string& line);
 
 struct ScaleMenuEntry {
@@ -56,7 +62,8 @@ struct ScaleMenuEntry {
 // the top level), ">" alone closes it, blank lines give nothing, any other line is a scale.
 std::vector<ScaleMenuEntry> BuildScaleMenu(const std::vector<std::string>& lines);
 
-// The first line whose name equals name, case ignored; -1 when there is none.
+// The first line whose name equals name, case ignored, both cut by CutScaleName; -1 when
+// there is none.
 int IndexOfScale(const std::vector<std::string>& lines, const std::string& name);
 
 // The distinct offsets 0..11 of a scale line's interval list (its second field by ";"), in
@@ -69,7 +76,8 @@ std::vector<int> ScaleDegrees(const std::string& line);
 std::array<int32_t, 12> ScaleMapEntries(const std::string& line, int tonic, bool easyMode);
 
 // What Apply records in the note map: the entries of ScaleMapEntries, the text before the
-// line's first ";" as the scale's name (the whole line without one), the tonic and Easy Mode.
+// line's first ";" (the whole line without one) cut by CutScaleName as the scale's name, the
+// tonic and Easy Mode.
 void ApplyScale(TScaleMap& map, const std::string& line, int tonic, bool easyMode);
 
 }  // namespace scales

@@ -203,11 +203,12 @@ void TfrmVSTEditorMenu::ddmMenuPopup() {
   ddmMenu_TeachCC->visible = false;
   ddmMain_LowestOctave->visible = false;
   BuildMidiMenuState();
-  const int lowest = Module().LowestOctave;
+  // The process-wide values: another instance may have changed them since.
+  const int lowest = Module().LowestOctave();
   ddmMain_LowestOctave_0->checked = lowest == 0;
   ddmMain_LowestOctave_min1->checked = lowest == -1;
   ddmMain_LowestOctave_min2->checked = lowest == -2;
-  ddmMenu->CheckItemByTag(Module().Skin, ddmMain_Skin, false);
+  ddmMenu->CheckItemByTag(Module().Skin(), ddmMain_Skin, false);
   ddmMenu_OpenUserGuide->visible = FileExistsSafe(userGuidePath_);
 }
 
@@ -247,6 +248,7 @@ void TfrmVSTEditorMenu::ShowPresetBrowser() {
     } else if (!Module().PresetName.empty() && Module().FindPresetFile(Module().PresetName).empty()) {
       // The user deleted the current preset in the browser.
       Module().SetPresetName("");
+      Module().NotifyHostOfChange();
     }
     PresetBrowserClosed();
     FlushMouseMessages();
@@ -296,7 +298,7 @@ void TfrmVSTEditorMenu::LowestOctaveClick(int Value) {
 }
 
 void TfrmVSTEditorMenu::ddmMain_Skin_CarbonClick(gui::MenuItem& Item) {
-  if (Item.tag == Module().Skin) return;
+  if (Item.tag == Module().Skin()) return;
   Module().SetSkin(Item.tag);
   // The window keeps its style: the module applies the stored skin at the next opening.
   ShowNotice("Please close and re-open the plugin window for skin changes to take effect.", "Change Skin",

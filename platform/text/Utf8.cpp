@@ -78,6 +78,15 @@ std::string SanitizeUtf8(std::string_view text) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    if (Utf8Decode(text, pos) == kReplacementCharacter && text.substr(start, pos - start) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
+
 std::size_t Utf8NextBoundary(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return text.size();
   Utf8Decode(text, pos);
@@ -105,6 +114,17 @@ std::size_t Utf8Length(std::string_view text) {
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars) {
   std::size_t pos = 0;
   for (std::size_t n = 0; n < maxChars && pos < text.size(); ++n) Utf8Decode(text, pos);
+  return text.substr(0, pos);
+}
+
+std::string_view Utf8PrefixBytes(std::string_view text, std::size_t maxBytes) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    Utf8Decode(text, next);
+    if (next > maxBytes) break;
+    pos = next;
+  }
   return text.substr(0, pos);
 }
 

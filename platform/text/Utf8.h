@@ -19,6 +19,8 @@ void Utf8Append(std::string& out, char32_t cp);
 std::string Utf8Encode(char32_t cp);
 // The same text with every ill-formed sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
+// Whether every byte belongs to a well-formed character (an encoded U+FFFD is well-formed).
+bool IsValidUtf8(std::string_view text);
 
 std::size_t Utf8NextBoundary(std::string_view text, std::size_t pos);
 std::size_t Utf8PrevBoundary(std::string_view text, std::size_t pos);
@@ -26,5 +28,7 @@ std::size_t Utf8PrevBoundary(std::string_view text, std::size_t pos);
 std::size_t Utf8Length(std::string_view text);
 // The longest prefix with at most maxChars characters.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars);
+// The longest prefix of at most maxBytes bytes that does not split a character.
+std::string_view Utf8PrefixBytes(std::string_view text, std::size_t maxBytes);
 
 }  // namespace text

@@ -3,8 +3,8 @@
 //   values we did not touch and holds the values we wrote.
 // - As Settings.ini in the data folder: a plug-in created there takes the skin and the
 //   lowest octave the file gives, within their ranges (0..4, -2..0); when the user changes
-//   both, the file it writes is the file it read with just those two values changed, it posts
-//   no message, and it reads the new values back.
+//   one and then the other, each change writes the file as it then is with just that value
+//   changed, it posts no message, and it reads the new values back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,21 +49,24 @@ void ThroughPlugin(const uint8_t* data, size_t size) {
   const int32_t octave = LimitInt(expected.ReadInteger("Config", "LowestOctave", -2), -2, 0);
 
   TVSTPlugin* plugin = fuzz_support::CreatePlugin(&fuzz_support::QuietHost);
-  Check(plugin->Skin == skin && plugin->LowestOctave == octave && LowestOctaveOffset() == octave);
+  Check(plugin->Skin() == skin && plugin->LowestOctave() == octave && LowestOctaveOffset() == octave);
 
   const int32_t newSkin = (skin + 1) % 5;
   const int32_t newOctave = octave == 0 ? -1 : octave + 1;
-  plugin->SetSkin(newSkin);  // writes both values
-  Check(expected.WriteInteger("Config", "Style", newSkin) && expected.WriteInteger("Config", "LowestOctave", octave));
+  // Each change writes its own key over the file as it is then.
+  plugin->SetSkin(newSkin);
+  Check(expected.WriteInteger("Config", "Style", newSkin));
+  const auto afterSkin = os::ReadFile(path, os::IniFile::MaxFileBytes);
+  Check(afterSkin && *afterSkin == expected.Serialize());
+  Check(expected.Parse(afterSkin->data(), afterSkin->size()));
   plugin->SetLowestOctave(newOctave);
-  Check(expected.WriteInteger("Config", "Style", newSkin) &&
-        expected.WriteInteger("Config", "LowestOctave", newOctave));
+  Check(expected.WriteInteger("Config", "LowestOctave", newOctave));
   Check(plugin->Messages.Empty());
   const auto written = os::ReadFile(path, os::IniFile::MaxFileBytes);
   Check(written && *written == expected.Serialize());
 
   plugin->LoadSettings();
-  Check(plugin->Skin == newSkin && plugin->LowestOctave == newOctave && LowestOctaveOffset() == newOctave);
+  Check(plugin->Skin() == newSkin && plugin->LowestOctave() == newOctave && LowestOctaveOffset() == newOctave);
   plugin->Effect()->dispatcher(plugin->Effect(), vst::effClose, 0, 0, nullptr, 0.0f);
 }
 

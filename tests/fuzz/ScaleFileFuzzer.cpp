@@ -3,7 +3,8 @@
 // memory; the menu, the search by name and the note-map entries built from them stay in
 // range, and the one-pass reading of an interval list agrees with reading it field by field.
 // Applied to a plug-in's note map, a scale sends every note to its entry's pitch class, no
-// more than an octave and a bit above, and the plug-in saves and loads it back unchanged.
+// more than an octave and a bit above, records a name of whole characters within the bound,
+// and the plug-in saves and loads it back unchanged.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -126,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::array<int32_t, 12> entries = scales::ScaleMapEntries(lines[i], tonic, easyMode);
       CheckEntries(entries, degrees.size());
       scales::ApplyScale(*plugin->ScaleMap, lines[i], tonic, easyMode);
+      const std::string& name = plugin->ScaleMap->ScaleName;
+      Check(name.size() <= scales::kMaxScaleNameBytes && text::SanitizeUtf8(name) == name);
       CheckApplied(*plugin->ScaleMap, entries);
       if (i < 8) CheckSavedAndLoaded(*plugin);
     }

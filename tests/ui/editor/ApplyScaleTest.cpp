@@ -102,5 +102,66 @@ TEST_F(ApplyScaleTest, AnsweringNoOrEscapeChangesNothing) {
   EXPECT_EQ(host.automated.size(), notices);
 }
 
+struct LoadedMeanwhileCase {
+  const char* name;
+  const char* scale;  // asked about
+  const char* tonic;
+  bool easyMode;
+  Entries map;
+  const char* loadedScale;  // what the host loads while the question is open
+  const char* loadedTonic;
+  bool loadedEasyMode;
+};
+void PrintTo(const LoadedMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+
+const LoadedMeanwhileCase kLoadedMeanwhileCases[] = {
+    {"DorianOnDEasyOverMinorOnA", "Dorian", "D", true, {2, -1, 4, -1, 5, 7, -1, 9, -1, 11, -1, 0}, "Minor", "A", false},
+    {"MajorOnCOverBluesOnGEasy", "Major", "C", false, {0, -1, 2, -1, 4, 5, -1, 7, -1, 9, -1, 11}, "Blues", "G", true},
+};
+
+class ApplyWithAStateLoadedMeanwhile : public EditorFlow,
+                                       public ::testing::WithParamInterface<LoadedMeanwhileCase> {
+ protected:
+  std::vector<uint8_t> HostChunk() {
+    void* data = nullptr;
+    const auto size = host.Dispatch(vst::effGetChunk, 1, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+  }
+};
+
+TEST_P(ApplyWithAStateLoadedMeanwhile, YesAppliesWhatTheQuestionShowed) {
+  const LoadedMeanwhileCase& c = GetParam();
+  // The state the host will load: another scale, with a key edited by hand.
+  ApplyScale(c.loadedScale, c.loadedTonic, c.loadedEasyMode);
+  plugin->ScaleMap->SetScaleMap(1, 6);
+  std::vector<uint8_t> loaded = HostChunk();
+  ASSERT_FALSE(loaded.empty());
+
+  ChooseScale({c.scale});
+  ChooseTonic(c.tonic);
+  SetEasyMode(c.easyMode);
+  ui.Click(*Editor().btnApply);
+  ASSERT_NE(Message(), nullptr);
+  host.Dispatch(vst::effSetChunk, 1, static_cast<vst::VstIntPtr>(loaded.size()), loaded.data());
+  Idle();  // the window shows the loaded state behind the question
+  ASSERT_EQ(ShownScale(), c.loadedScale);
+  Answer("Yes");
+
+  EXPECT_EQ(ui.TopModal(), nullptr);
+  EXPECT_EQ(Map(), c.map);
+  EXPECT_EQ(plugin->ScaleMap->ScaleName, c.scale);
+  EXPECT_EQ(NoteName(plugin->ScaleMap->Tonic), c.tonic);
+  EXPECT_EQ(plugin->ScaleMap->EasyMode, c.easyMode);
+  EXPECT_EQ(ShownScale(), c.scale);
+  EXPECT_EQ(ShownTonic(), c.tonic);
+  EXPECT_EQ(ShownEasyMode(), c.easyMode);
+  EXPECT_EQ(ShownLabels(), LabelsOf(c.map));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ApplyWithAStateLoadedMeanwhile, ::testing::ValuesIn(kLoadedMeanwhileCases),
+                         [](const ::testing::TestParamInfo<LoadedMeanwhileCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace editor_test

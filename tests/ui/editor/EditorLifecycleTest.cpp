@@ -55,7 +55,7 @@ TEST_F(EditorFixture, OpeningSelectsTheStoredSkinAndCarbonForAnyOtherValue) {
   } cases[] = {{1, 1}, {4, 4}, {0, 0}, {2, 2}, {5, 0}, {-1, 0}, {3, 3}, {99, 0}};
   for (const auto& c : cases) {
     Close();
-    plugin->Skin = c.stored;
+    StyleSetting.SetValue(c.stored);  // also values no menu offers
     ASSERT_TRUE(Open());
     EXPECT_EQ(gui::ActiveStyleIndex(), c.selected) << c.stored;
   }

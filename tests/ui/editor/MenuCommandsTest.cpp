@@ -5,8 +5,10 @@
 #include "EditorFixture.h"
 
 #include "common/zrCommonUI.h"
+#include "core/zrMidiCommon.h"
 #include "frame/zrInputDlg.h"
 #include "platform/gui/Style.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/Os.h"
 
 namespace editor_test {
@@ -166,6 +168,127 @@ TEST_F(SavePresetTest, DotNamesAreRefusedWithTheSaveErrorAndChangeNothing) {
   }
 }
 
+// Every command that changes the state tells the host, so that a host that marks its project
+// changed only then still asks to save it; what the host loads itself is not echoed back.
+enum class StateCommand {
+  InitWithoutFile,
+  InitFromFile,
+  LoadPreset,
+  LoadRefusedFile,
+  DeleteCurrentPreset,
+  CancelBrowser,
+  SavePreset,
+  SaveUnderBlankName,
+  HostChunk,
+};
+struct NoticeCase {
+  const char* name;
+  StateCommand command;
+  bool tellsHost;
+};
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
+const NoticeCase kNoticeCases[] = {
+    {"InitWithoutFile", StateCommand::InitWithoutFile, true},
+    {"InitFromFile", StateCommand::InitFromFile, true},
+    {"LoadPreset", StateCommand::LoadPreset, true},
+    {"LoadRefusedFile", StateCommand::LoadRefusedFile, true},
+    {"DeleteCurrentPreset", StateCommand::DeleteCurrentPreset, true},
+    {"CancelBrowser", StateCommand::CancelBrowser, false},
+    {"SavePreset", StateCommand::SavePreset, true},
+    {"SaveUnderBlankName", StateCommand::SaveUnderBlankName, true},
+    {"HostChunk", StateCommand::HostChunk, false},
+};
+
+class HostNotice : public EditorFixture, public ::testing::WithParamInterface<NoticeCase> {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    plugin->ScaleMap->SetScaleMap(0, 5);
+    SavePresetAs("Keys");
+    plugin->ScaleMap->SetScaleMap(0, 9);
+    plugin->SetPresetName("Keys");
+  }
+  void Typed(const std::string& text) {
+    Choose({"Save Preset"});
+    auto* prompt = dynamic_cast<TfrmInputDlg*>(ui.TopModal());
+    ASSERT_NE(prompt, nullptr);
+    ui.Key(gui::LetterKey('A'), gui::ssCtrl);
+    ui.Key(gui::Key::Delete);
+    ui.Type(text);
+    ui.Click(*prompt->btnOK);
+  }
+  void Run(StateCommand command) {
+    switch (command) {
+      case StateCommand::InitFromFile:
+        SavePresetAs("init");
+        [[fallthrough]];
+      case StateCommand::InitWithoutFile:
+        Choose({"Init"});
+        Answer("Yes");
+        break;
+      case StateCommand::LoadPreset:
+        Choose({"Load Preset"});
+        ASSERT_NE(Browser(), nullptr);
+        ui.Click(*Browser()->btnOK);
+        break;
+      case StateCommand::LoadRefusedFile:
+        ASSERT_TRUE(os::WriteFileAtomic(PresetPath("Broken"), "not a preset", 12));
+        Choose({"Load Preset"});
+        ASSERT_NE(Browser(), nullptr);
+        Browser()->lstPresets->SetItemIndex(0);
+        ui.Click(*Browser()->btnOK);
+        Answer("OK");
+        break;
+      case StateCommand::DeleteCurrentPreset: {
+        Choose({"Load Preset"});
+        TfrmPresets* browser = Browser();
+        ASSERT_NE(browser, nullptr);
+        const gui::Rect item = browser->lstPresets->ItemRect(browser->lstPresets->ItemIndex());
+        ui.RightClick(*browser->lstPresets, {item.left + 5, item.top + 5});
+        ASSERT_TRUE(ui.ChooseMenuItem("Delete"));
+        Answer("Yes");
+        ui.Click(*browser->btnCancel);
+        EXPECT_EQ(plugin->PresetName, "");
+        break;
+      }
+      case StateCommand::CancelBrowser:
+        Choose({"Load Preset"});
+        ASSERT_NE(Browser(), nullptr);
+        ui.Click(*Browser()->btnCancel);
+        break;
+      case StateCommand::SavePreset:
+        Typed("Lead");
+        EXPECT_TRUE(os::FileExists(PresetPath("Lead")));
+        break;
+      case StateCommand::SaveUnderBlankName:
+        Typed("  ");
+        EXPECT_EQ(plugin->PresetName, "");
+        break;
+      case StateCommand::HostChunk: {
+        void* data = nullptr;
+        const auto size = host.Dispatch(vst::effGetChunk, 1, 0, &data);
+        ASSERT_GT(size, 0);
+        std::vector<uint8_t> chunk(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        host.Dispatch(vst::effSetChunk, 1, size, chunk.data());
+        Idle();
+        break;
+      }
+    }
+  }
+};
+
+TEST_P(HostNotice, StateCommandsTellTheHost) {
+  const size_t before = host.automated.size();
+  Run(GetParam().command);
+  EXPECT_EQ(ui.TopModal(), nullptr);
+  EXPECT_EQ(host.automated.size() > before, GetParam().tellsHost);
+  for (size_t i = before; i < host.automated.size(); ++i) EXPECT_EQ(host.automated[i].index, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, HostNotice, ::testing::ValuesIn(kNoticeCases),
+                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
+
 TEST_F(EditorFixture, LowestOctaveIsCheckedStoredAndWrittenOnlyWhenChanged) {
   OpenMainMenu();
   ASSERT_TRUE(ui.ChooseMenuItem("Lowest Octave"));
@@ -175,7 +298,7 @@ TEST_F(EditorFixture, LowestOctaveIsCheckedStoredAndWrittenOnlyWhenChanged) {
   EXPECT_FALSE(os::FileExists(plugin->SettingsFile));
 
   Choose({"Lowest Octave", "-1"});
-  EXPECT_EQ(plugin->LowestOctave, -1);
+  EXPECT_EQ(plugin->LowestOctave(), -1);
   EXPECT_NE(ReadText(plugin->SettingsFile).find("LowestOctave=-1"), std::string::npos);
   OpenMainMenu();
   EXPECT_TRUE(Editor().ddmMain_LowestOctave_min1->checked);
@@ -193,7 +316,7 @@ TEST_F(EditorFixture, SkinIsStoredAndAppliedWhenTheWindowOpensAgain) {
             "Please close and re-open the plugin window for skin changes to take effect.");
   EXPECT_EQ(Message()->MessageKind(), TMsgDlgType::Information);
   Answer("OK");
-  EXPECT_EQ(plugin->Skin, 3);
+  EXPECT_EQ(plugin->Skin(), 3);
   EXPECT_NE(ReadText(plugin->SettingsFile).find("Style=3"), std::string::npos);
   EXPECT_EQ(gui::ActiveStyleIndex(), 0);  // this window keeps its look
 
@@ -210,6 +333,69 @@ TEST_F(EditorFixture, SkinIsStoredAndAppliedWhenTheWindowOpensAgain) {
   ASSERT_TRUE(Open());
   EXPECT_EQ(gui::ActiveStyleIndex(), 3);
 }
+
+// Each setting is one value for the whole process: what another instance set, this window's
+// menu checks, compares with and uses.
+struct SharedSettingCase {
+  const char* name;
+  const char* submenu;
+  void (TVSTPluginBase::*set)(int32_t);
+  int (*used)();  // what this window uses of the setting once it opens again
+  int otherValue;
+  const char* otherCaption;  // its item in the submenu
+  const char* ownCaption;    // the item then chosen in this window
+  const char* key;
+  int ownValue;
+};
+void PrintTo(const SharedSettingCase& c, std::ostream* os) { *os << c.name; }
+
+const SharedSettingCase kSharedSettingCases[] = {
+    {"LowestOctave", "Lowest Octave", &TVSTPluginBase::SetLowestOctave, [] { return OctaveNumber(0, false); }, -1,
+     "-1", "-2", "LowestOctave", -2},
+    {"Skin", "Skin", &TVSTPluginBase::SetSkin, [] { return gui::ActiveStyleIndex(); }, 3, "Luna", "Carbon", "Style",
+     0},
+};
+
+class SharedSetting : public EditorFixture, public ::testing::WithParamInterface<SharedSettingCase> {
+ protected:
+  std::vector<std::string> CheckedIn(const char* submenu) {
+    std::vector<std::string> checked;
+    OpenMainMenu();
+    EXPECT_TRUE(ui.ChooseMenuItem(submenu));
+    gui::MenuItem* level = Editor().ddmMenu->Items().FindByCaption(submenu);
+    if (level)
+      for (const auto& item : level->Items())
+        if (item->checked) checked.push_back(item->caption);
+    while (ui.OpenMenu()) ui.Key(gui::Key::Escape);
+    return checked;
+  }
+};
+
+TEST_P(SharedSetting, AnotherInstancesChangeIsCheckedComparedAndUsedHere) {
+  const SharedSettingCase& c = GetParam();
+  PluginHarness otherHost;
+  TVSTPlugin* other = CreatePluginWithEditor(otherHost);
+  (other->*c.set)(c.otherValue);
+
+  Close();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(c.used(), c.otherValue);
+  EXPECT_EQ(CheckedIn(c.submenu), std::vector<std::string>{c.otherCaption});
+
+  Choose({c.submenu, c.ownCaption});
+  if (Message()) Answer("OK");  // the skin's note about re-opening
+  os::IniFile file;
+  ASSERT_EQ(file.Load(plugin->SettingsFile), os::IniFile::LoadResult::Loaded);
+  EXPECT_EQ(file.ReadInteger("Config", c.key, 99), c.ownValue);
+  EXPECT_EQ(CheckedIn(c.submenu), std::vector<std::string>{c.ownCaption});
+  Close();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(c.used(), c.ownValue);
+  otherHost.Dispatch(vst::effClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, SharedSetting, ::testing::ValuesIn(kSharedSettingCases),
+                         [](const ::testing::TestParamInfo<SharedSettingCase>& info) { return info.param.name; });
 
 TEST_F(EditorFixture, UserGuideItemFollowsTheFile) {
   Close();

@@ -252,5 +252,63 @@ TEST_F(MidiCommandsTest, AClickOnTheMainPanelEndsLearning) {
   EXPECT_EQ(Info(), "");
 }
 
+enum class ControllerCommand { Learn, SetCC, SetCCCancelled, Remove, Teach };
+struct ControllerNoticeCase {
+  const char* name;
+  ControllerCommand command;
+  bool tellsHost;
+};
+void PrintTo(const ControllerNoticeCase& c, std::ostream* os) { *os << c.name; }
+
+const ControllerNoticeCase kControllerNoticeCases[] = {
+    {"Learn", ControllerCommand::Learn, true},
+    {"SetCC", ControllerCommand::SetCC, true},
+    {"SetCCCancelled", ControllerCommand::SetCCCancelled, false},
+    {"Remove", ControllerCommand::Remove, true},
+    {"Teach", ControllerCommand::Teach, false},
+};
+
+class ControllerNotice : public MidiCommandsTest, public ::testing::WithParamInterface<ControllerNoticeCase> {
+ protected:
+  void Run(ControllerCommand command) {
+    switch (command) {
+      case ControllerCommand::Learn:
+        Choose({"MIDI CC Learn"});
+        ui.Click(*Window().btnHold);
+        host.Block({{0xB0, 21, 5, 0}});
+        host.Dispatch(vst::effEditIdle);
+        EXPECT_EQ(module->CCAssignments->IndexOfName("Hold"), 0);
+        break;
+      case ControllerCommand::SetCC:
+      case ControllerCommand::SetCCCancelled:
+        Choose({"MIDI Set CC"});
+        ui.Click(*Window().btnHold);
+        ASSERT_NE(dynamic_cast<TfrmInputDlgNumeric*>(ui.TopModal()), nullptr);
+        ui.Key(command == ControllerCommand::SetCC ? gui::Key::Enter : gui::Key::Escape);
+        EXPECT_EQ(module->CCAssignments->Count(), command == ControllerCommand::SetCC ? 1 : 0);
+        break;
+      case ControllerCommand::Remove:
+        module->CCAssignments->SetAssignment("Volume", 7);
+        Choose({"MIDI CC Remove", "CC# 7 - Volume"});
+        EXPECT_EQ(module->CCAssignments->Count(), 0);
+        break;
+      case ControllerCommand::Teach:
+        Choose({"MIDI CC Teach"});
+        break;
+    }
+  }
+};
+
+TEST_P(ControllerNotice, AssignmentChangesTellTheHost) {
+  const size_t before = host.automated.size();
+  Run(GetParam().command);
+  EXPECT_EQ(ui.TopModal(), nullptr);
+  EXPECT_EQ(host.automated.size() > before, GetParam().tellsHost);
+  for (size_t i = before; i < host.automated.size(); ++i) EXPECT_EQ(host.automated[i].index, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, ControllerNotice, ::testing::ValuesIn(kControllerNoticeCases),
+                         [](const ::testing::TestParamInfo<ControllerNoticeCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace editor_test

@@ -227,5 +227,35 @@ TEST_F(ScaleLibraryFlowTest, OnlyWholeOffsetsFromZeroToElevenCountAndEachOnce) {
   EXPECT_EQ(ShownLabels(), LabelsOf(expected));
 }
 
+TEST_F(ScaleLibraryFlowTest, AVeryLongNameIsCutSoThatTheAppliedScaleCanBeSaved) {
+  const std::string cut(255, 'L');
+  ReopenWithFile(CrLfLines({"Major;0,2,4,5,7,9,11", std::string(70000, 'L') + ";0,4,7"}));
+  ChooseScale({cut.c_str()});
+  EXPECT_EQ(ShownScale(), cut);
+  ChooseTonic("C");
+  SetEasyMode(false);
+  EXPECT_EQ(Apply("Yes"), "Scale: \"" + cut + "\"\n\nTonic: \"C\"");
+  EXPECT_EQ(plugin->ScaleMap->ScaleName, cut);
+
+  void* data = nullptr;
+  const auto size = host.Dispatch(vst::effGetChunk, 1, 0, &data);
+  ASSERT_GT(size, 0);
+  std::vector<uint8_t> chunk(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  Idle();
+  EXPECT_EQ(ui.TopModal(), nullptr);  // no "Error saving preset."
+  EXPECT_TRUE(plugin->Messages.Empty());
+
+  // The saved state brings the map and the selection back.
+  ApplyScale("Major", "D", true);
+  host.Dispatch(vst::effSetChunk, 1, static_cast<vst::VstIntPtr>(chunk.size()), chunk.data());
+  Idle();
+  EXPECT_EQ(ui.TopModal(), nullptr);
+  const Entries triad{0, -1, -1, -1, 4, -1, -1, 7, -1, -1, -1, -1};
+  EXPECT_EQ(Map(), triad);
+  EXPECT_EQ(plugin->ScaleMap->ScaleName, cut);
+  EXPECT_EQ(ShownScale(), cut);
+  EXPECT_EQ(ShownTonic(), "C");
+}
+
 }  // namespace
 }  // namespace editor_test

@@ -228,16 +228,27 @@ TEST_F(StateTest, InitPresetIsWhereNewInstancesStart) {
 }
 
 TEST_F(StateTest, InitCommandReloadsTheInitPresetAndTellsTheHost) {
+  // Whichever way Init ends, the state is new and the host is told once.
   plugin->ScaleMap->SetScaleMap(0, 5);
   host.automated.clear();
   plugin->LoadInitPreset();  // no init file: the defaults
   ExpectDefaultMap();
-  EXPECT_TRUE(host.automated.empty());
+  EXPECT_EQ(host.automated.size(), 1u);
+
   Bytes chunk;
   ASSERT_TRUE(plugin->SaveToChunk(chunk, nullptr));
   WriteFile(plugin->PresetFolder + "init.quillarkp", chunk);
+  host.automated.clear();
   plugin->LoadInitPreset();
   EXPECT_EQ(host.automated.size(), 1u);
+
+  WriteFile(plugin->PresetFolder + "init.quillarkp", Bytes{'n', 'o'});  // refused: the defaults
+  plugin->ScaleMap->SetScaleMap(0, 5);
+  host.automated.clear();
+  plugin->LoadInitPreset();
+  ExpectDefaultMap();
+  EXPECT_EQ(host.automated.size(), 1u);
+  EXPECT_FALSE(plugin->Messages.Empty());
 }
 
 }  // namespace

@@ -117,6 +117,26 @@ TEST(ScaleFile, ByteOrderMarkChoosesTheEncoding) {
   for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }
 
+TEST(ScaleFile, WithoutAMarkValidUtf8IsUtf8AndAnythingElseWindows1252) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      {"Dur \xC3\xA4;0\r\nMoll", {"Dur \xC3\xA4;0", "Moll"}},                   // UTF-8
+      {"\xE2\x82\xAC;0", {"\xE2\x82\xAC;0"}},                                      // three bytes
+      {"\xF0\x9F\x8E\xB5;0", {"\xF0\x9F\x8E\xB5;0"}},                              // four bytes
+      {"\xEF\xBF\xBD", {"\xEF\xBF\xBD"}},                                          // U+FFFD itself
+      {"Plain;0,4", {"Plain;0,4"}},
+      {"Dur \xE4 \x80;0", {"Dur \xC3\xA4 \xE2\x82\xAC;0"}},                         // Windows-1252
+      {"\xC3\xA4\r\n\xE4", {"\xC3\x83\xC2\xA4", "\xC3\xA4"}},                     // one bad byte decides
+      {"\xC0\xAF", {"\xC3\x80\xC2\xAF"}},                                          // overlong
+      {"\xED\xA0\x80", {"\xC3\xAD\xC2\xA0\xE2\x82\xAC"}},                        // a surrogate
+      {"ok\xC3", {"ok\xC3\x83"}},                                                // cut off at the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
 TEST(ScaleFile, NulBytesStayInsideTheirLine) {
   const Lines lines = Decode(std::string("\0Maj\0or;0\0\n\0", 12));
   ASSERT_EQ(lines.size(), 2u);

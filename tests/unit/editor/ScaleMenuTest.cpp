@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zrScaleMap.h"
 #include "editor/zrScaleLibrary.h"
 
 namespace {
@@ -90,6 +91,45 @@ TEST(ScaleMenu, IndexOfScaleIgnoresCaseAndSeesEveryLine) {
   EXPECT_EQ(scales::IndexOfScale(scales::DefaultScaleLines(), "major"), 0);
   EXPECT_EQ(scales::IndexOfScale(scales::DefaultScaleLines(), "whole tone"), 23);
   EXPECT_EQ(scales::IndexOfScale({}, "Major"), -1);
+}
+
+TEST(ScaleMenu, LongNamesAreShownStoredAndFoundCutToWholeCharacters) {
+  const std::string a(253, 'a');
+  const std::string ae = "\xC3\xA4";        // two bytes
+  const std::string euro = "\xE2\x82\xAC";  // three bytes
+  struct Case {
+    std::string name;
+    std::string cut;
+  };
+  const std::vector<Case> cases = {
+      {a + "bb", a + "bb"},                      // 255 bytes: kept
+      {a + "bbb", a + "bb"},                     // 256
+      {a + ae, a + ae},                          // 255, ending in a whole character
+      {a + "b" + ae, a + "b"},                   // 256: the character is not split
+      {a + euro, a},                             // 256
+      {a + "bb" + euro + "c", a + "bb"},         // 259
+      {std::string(70000, 'L'), std::string(255, 'L')},
+      {"Short", "Short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    ASSERT_LE(c.cut.size(), 255u);
+    const std::string line = c.name + ";0,4,7";
+    EXPECT_EQ(scales::ScaleCaption(line), c.cut);
+    const auto menu = scales::BuildScaleMenu({line});
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0].caption, c.cut);
+
+    TScaleMap map;
+    map.Reset();
+    scales::ApplyScale(map, line, 0, false);
+    EXPECT_EQ(map.ScaleName, c.cut);
+    // Found by what was stored and by the whole name alike; the first line whose cut name
+    // matches wins.
+    const Lines lines = {"Major;0", line, c.cut + ";0,3"};
+    EXPECT_EQ(scales::IndexOfScale(lines, map.ScaleName), 1);
+    EXPECT_EQ(scales::IndexOfScale(lines, c.name), 1);
+  }
 }
 
 }  // namespace
