@@ -6,6 +6,7 @@
 
 #include "platform/gui/HostWindow.h"
 #include "platform/gui/win32/Win32Backend.h"
+#include "tests/ui/smoke/CountingWindowEvents.h"
 
 #include <windows.h>
 #undef CreateWindow  // the back end's method, not the system's macro
@@ -13,18 +14,7 @@
 namespace gui {
 namespace {
 
-class Sink final : public WindowEvents {
- public:
-  void OnMouse(const MouseInput&) override {}
-  void OnKey(const KeyInput&) override {}
-  void OnChar(char32_t) override {}
-  void OnCloseRequest() override {}
-  void OnExpose(const Rect&) override {}
-  void OnResized(int, int) override {}
-  void OnDeactivate() override {}
-  void OnCaptureLost() override { ++captureLosses; }
-  int captureLosses = 0;
-};
+using Sink = CountingWindowEvents;
 
 // A framed dialog has a caption but no system menu, and so no close box; a borderless one
 // (the preset browser) has neither caption nor dialog frame. Either way the client area is

@@ -15,6 +15,7 @@
 #include "platform/gui/HostWindow.h"
 #include "platform/gui/x11/MotifHints.h"
 #include "platform/gui/x11/X11Backend.h"
+#include "tests/ui/smoke/CountingWindowEvents.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,20 +24,7 @@
 namespace gui {
 namespace {
 
-// Windows opened straight through the back end, without forms.
-class Sink final : public WindowEvents {
- public:
-  void OnMouse(const MouseInput&) override {}
-  void OnKey(const KeyInput&) override {}
-  void OnChar(char32_t) override {}
-  void OnCloseRequest() override { ++closeRequests; }
-  void OnExpose(const Rect&) override {}
-  void OnResized(int, int) override {}
-  void OnDeactivate() override {}
-  void OnCaptureLost() override { ++captureLosses; }
-  int closeRequests = 0;
-  int captureLosses = 0;
-};
+using Sink = CountingWindowEvents;
 
 class X11ConnectionTest : public ::testing::Test {
  protected:

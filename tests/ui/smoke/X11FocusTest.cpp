@@ -9,23 +9,14 @@
 
 #include "platform/gui/HostWindow.h"
 #include "platform/gui/x11/X11Backend.h"
+#include "tests/ui/smoke/CountingWindowEvents.h"
 
 #include <X11/Xlib.h>
 
 namespace gui {
 namespace {
 
-class Sink final : public WindowEvents {
- public:
-  void OnMouse(const MouseInput&) override {}
-  void OnKey(const KeyInput&) override {}
-  void OnChar(char32_t) override {}
-  void OnCloseRequest() override {}
-  void OnExpose(const Rect&) override {}
-  void OnResized(int, int) override {}
-  void OnDeactivate() override {}
-  void OnCaptureLost() override {}
-};
+using Sink = CountingWindowEvents;
 
 enum class Meanwhile {
   Nothing,

@@ -9,6 +9,7 @@
 
 #include "platform/gui/HostWindow.h"
 #include "platform/gui/x11/X11Backend.h"
+#include "tests/ui/smoke/CountingWindowEvents.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -84,17 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkAreaCase{"an empty area: the screen", {0, 32, 0, 400}, -1, {0, 0, -1, -1}},
         WorkAreaCase{"an area starting off the screen: the screen", {100000, 0, 640, 400}, -1, {0, 0, -1, -1}}));
 
-class Sink final : public WindowEvents {
- public:
-  void OnMouse(const MouseInput&) override {}
-  void OnKey(const KeyInput&) override {}
-  void OnChar(char32_t) override {}
-  void OnCloseRequest() override {}
-  void OnExpose(const Rect&) override {}
-  void OnResized(int, int) override {}
-  void OnDeactivate() override {}
-  void OnCaptureLost() override {}
-};
+using Sink = CountingWindowEvents;
 
 // A dialog's frame is not known before it is mapped: the frame the window manager gave the
 // host's window (_NET_FRAME_EXTENTS: left, right, top, bottom) takes its room at the right
