@@ -11,6 +11,7 @@
 #include "platform/gui/TextFit.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "platform/os/Os.h"
+#include "support/PathFirst.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -460,11 +461,7 @@ TEST_F(PresetBrowserTest, TheFolderOpenersExitStatusIsCollectedAtLaterTicks) {
   const std::string record = data.Path() + "opened";
   ASSERT_TRUE(os::CreateFolders(bin));
   // The stand-in comes first on PATH for this test only.
-  struct PathFirst {
-    explicit PathFirst(const std::string& folder) { setenv("PATH", (folder + ":" + old).c_str(), 1); }
-    ~PathFirst() { setenv("PATH", old.c_str(), 1); }
-    const std::string old = os::GetEnv("PATH").value_or("");
-  } path(bin);
+  testing_support::PathFirst path(bin);
   struct Case {
     int exitStatus;
     bool reported;

@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/os/Os.h"
+#include "support/PathFirst.h"
 #include "support/TempDataDir.h"
 #include "support/UserLocale.h"
 
@@ -281,11 +282,7 @@ TEST(StartShowFolder, TheOpenersExitStatusDecides) {
   TempDataDir dir;
   const std::string bin = dir.Path() + "bin";
   ASSERT_TRUE(os::CreateFolders(bin));
-  struct PathFirst {
-    explicit PathFirst(const std::string& folder) { setenv("PATH", (folder + ":" + old).c_str(), 1); }
-    ~PathFirst() { setenv("PATH", old.c_str(), 1); }
-    const std::string old = os::GetEnv("PATH").value_or("");
-  } path(bin);
+  testing_support::PathFirst path(bin);
   struct Case {
     int exitStatus;
     os::LaunchState outcome;
