@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/zrGuiMidiKeys.h"
+#include "controls/zrGuiMidiKeys.h"
 #include "editor/zrHighlightedNotes.h"
 #include "frame/zrVSTEditorMenu.h"
 #include "platform/gui/CheckBox.h"

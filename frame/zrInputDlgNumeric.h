@@ -1,7 +1,7 @@
 // A small modal prompt for one number.
 #pragma once
 
-#include "common/zrNumericEdit.h"
+#include "controls/zrNumericEdit.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Label.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/zrGuiPanel.h"
-#include "common/zrPopupMenu.h"
-#include "common/zrSpTBXSpeedButton.h"
+#include "controls/zrGuiPanel.h"
+#include "controls/zrPopupMenu.h"
+#include "controls/zrSpTBXSpeedButton.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Label.h"

@@ -3,7 +3,7 @@
 // keyboard focus follows the mouse on clicks and wheel turns.
 #pragma once
 
-#include "common/zrGuiPanel.h"
+#include "controls/zrGuiPanel.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Timer.h"

@@ -1,6 +1,6 @@
 #include "frame/zrVSTEditorMenu.h"
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "core/zrVSTPluginBaseDM.h"
 #include "frame/zrInputRoutines.h"
 #include "frame/zrMessageDlg.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/zrCommon.h"
-#include "common/zrMenuButton.h"
-#include "common/zrPopupMenu.h"
-#include "common/zrSpTBXSpeedButton.h"
+#include "controls/zrMenuButton.h"
+#include "controls/zrPopupMenu.h"
+#include "controls/zrSpTBXSpeedButton.h"
 #include "frame/zrVSTEditorBase.h"
 #include "platform/gui/Label.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/zrNumericEdit.h"
+#include "controls/zrNumericEdit.h"
 #include "core/zrVSTPluginBaseDM.h"
 #include "frame/zrInputRoutines.h"
 #include "frame/zrMessageDlg.h"

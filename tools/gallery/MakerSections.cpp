@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "common/zrGuiPanel.h"
-#include "common/zrMenuButton.h"
-#include "common/zrNumericEdit.h"
-#include "common/zrPopupMenu.h"
-#include "common/zrSpTBXSpeedButton.h"
+#include "controls/zrGuiPanel.h"
+#include "controls/zrMenuButton.h"
+#include "controls/zrNumericEdit.h"
+#include "controls/zrPopupMenu.h"
+#include "controls/zrSpTBXSpeedButton.h"
 #include "frame/zrInputRoutines.h"
 #include "frame/zrMessageDlg.h"
 #include "platform/gui/Button.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/zrMenuButton.h"
-#include "common/zrPopupMenu.h"
-#include "common/zrSpTBXSpeedButton.h"
+#include "controls/zrMenuButton.h"
+#include "controls/zrPopupMenu.h"
+#include "controls/zrSpTBXSpeedButton.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Style.h"
 #include "platform/gui/headless/HeadlessSession.h"

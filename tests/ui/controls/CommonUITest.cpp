@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "platform/gui/Backend.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Form.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/zrCommonUI.h"
-#include "common/zrGuiMidiKeys.h"
+#include "controls/zrCommonUI.h"
+#include "controls/zrGuiMidiKeys.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Style.h"
 #include "platform/gui/headless/HeadlessSession.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "common/zrNumericEdit.h"
+#include "controls/zrNumericEdit.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Style.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "common/zrCommonUI.h"
-#include "common/zrGuiPanel.h"
+#include "controls/zrCommonUI.h"
+#include "controls/zrGuiPanel.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Style.h"
 #include "platform/gui/headless/HeadlessSession.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/zrPopupMenu.h"
+#include "controls/zrPopupMenu.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/zrGuiMidiKeys.h"
+#include "controls/zrGuiMidiKeys.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Image.h"
 

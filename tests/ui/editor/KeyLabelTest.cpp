@@ -2,7 +2,7 @@
 // a blocked key shows nothing, and the labels follow the map as soon as it changes.
 #include "EditorFlow.h"
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 
 namespace editor_test {
 namespace {

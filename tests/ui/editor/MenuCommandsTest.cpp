@@ -4,7 +4,7 @@
 
 #include "EditorFixture.h"
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "core/zrMidiCommon.h"
 #include "frame/zrInputDlg.h"
 #include "platform/gui/Style.h"

@@ -3,7 +3,7 @@
 // window hides.
 #include <gtest/gtest.h>
 
-#include "common/zrNumericEdit.h"
+#include "controls/zrNumericEdit.h"
 #include "core/zrVSTPluginBaseDM.h"
 #include "frame/zrEditorWindow.h"
 #include "frame/zrInputDlgNumeric.h"

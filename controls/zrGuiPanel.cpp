@@ -1,6 +1,6 @@
-#include "common/zrGuiPanel.h"
+#include "controls/zrGuiPanel.h"
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "platform/gui/Style.h"
 
 namespace {

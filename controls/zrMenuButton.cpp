@@ -1,4 +1,4 @@
-#include "common/zrMenuButton.h"
+#include "controls/zrMenuButton.h"
 
 #include "platform/gui/Style.h"
 #include "resources/glyphs/BitmapResources.h"

@@ -2,7 +2,7 @@
 // and that remembers which drop-down item it stands for.
 #pragma once
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "platform/gui/SpeedButton.h"
 
 class TzrSpTBXSpeedButton : public gui::SpeedButton {

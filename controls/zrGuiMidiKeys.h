@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "common/zrIntList.h"
 #include "platform/gui/Control.h"
 

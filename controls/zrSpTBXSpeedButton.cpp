@@ -1,4 +1,4 @@
-#include "common/zrSpTBXSpeedButton.h"
+#include "controls/zrSpTBXSpeedButton.h"
 
 #include "platform/gui/Events.h"
 

@@ -1,4 +1,4 @@
-#include "common/zrGuiMidiKeys.h"
+#include "controls/zrGuiMidiKeys.h"
 
 #include <cmath>
 

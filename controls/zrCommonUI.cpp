@@ -1,4 +1,4 @@
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 
 #include "platform/gui/Backend.h"
 #include "platform/gui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "common/zrPopupMenu.h"
+#include "controls/zrPopupMenu.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/zrNumericEdit.h"
+#include "controls/zrNumericEdit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/zrCommonUI.h"
+#include "controls/zrCommonUI.h"
 #include "platform/gui/Backend.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/Form.h"
